@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the stickfling executable.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace App {
+
+struct CommandLine {
+    bool headless = false;
+    // Frames to run; 0 runs until the game quits (a window closed). Headless runs need a count.
+    int frames = 0;
+    std::uint32_t seed = 0;
+    std::string contentDir = "content";
+};
+
+// Parses argv. Returns the options, or the exit status when the program should stop now:
+// 0 after --help or --version (printed to `out`), 2 after a bad command line (the problem and the
+// usage printed to `err`).
+struct ParseResult {
+    std::optional<CommandLine> options;
+    int exitStatus = 0;
+};
+ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace App

@@ -1,0 +1,245 @@
+#pragma once
+// GameEngine: the one object that owns every engine service of a run: time, scenes and their
+// objects, waiting routines, templates, resources, random numbers, and the modules (physics,
+// input, rendering...) that plug into the frame loop.
+//
+// Set-up: construct one with EngineOptions, register templates and scenes, create objects.
+// Update: Step() runs one frame; Run(n) runs n frames or until a quit is requested.
+// Tear-down: Quit() delivers OnApplicationQuit; the destructor destroys every object, so
+// OnDisable and OnDestroy run and owners drop their subscriptions.
+//
+// One frame, in order:
+//   scene loads and unloads requested earlier complete
+//   modules poll input
+//   pending Start calls
+//   fixed steps, as many as accumulated time asks: FixedUpdate, module fixed-step tweens,
+//     module simulation, module contact delivery
+//   Update
+//   waiting routines
+//   module frame tweens
+//   LateUpdate (the after-frame callback)
+//   end-of-frame destruction
+//   module rendering
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Random.h"
+#include "engine/core/ResourceStore.h"
+#include "engine/core/Routines.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+struct EngineOptions {
+    std::filesystem::path contentDir = "content";
+    // Seconds per frame for a reproducible run (headless, tests); empty: measured wall-clock time.
+    std::optional<float> fixedFrameTime = 1.0f / 60.0f;
+    std::uint32_t seed = 0;
+    float fixedDeltaTime = 0.02f;
+    // A frame longer than this (a stall, a debugger stop) is counted as this long.
+    float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+// A service that plugs into the frame loop. Each phase is called once per frame (or per fixed
+// step) for every module, in the order the modules were added.
+class KeyValueStore;
+
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual void PollInput() {}
+    virtual void FixedStepTweens(float /*dt*/) {}
+    virtual void Simulate(float /*dt*/) {}
+    virtual void DeliverContacts() {}
+    virtual void FrameTweens(float /*dt*/) {}
+    virtual void Render() {}
+    // A game object is being destroyed (before its memory is released).
+    virtual void OnGameObjectDestroyed(GameObject& /*object*/) {}
+};
+
+// How to place a new copy of a template. Without a position or rotation the copy keeps the
+// pose its builder gave it. `wire` runs after the build and before any Awake (dependency
+// injection fills fields there).
+struct InstantiateParams {
+    Transform* parent = nullptr;
+    std::optional<glm::vec3> position;
+    std::optional<glm::quat> rotation;
+    std::function<void(GameObject&)> wire;
+};
+
+class GameEngine {
+public:
+    explicit GameEngine(EngineOptions options = {});
+    ~GameEngine();
+    GameEngine(const GameEngine&) = delete;
+    GameEngine& operator=(const GameEngine&) = delete;
+
+    // The engine of this process. Configuration assets and static game helpers reach the engine
+    // through it; there is at most one at a time.
+    static GameEngine& Current();
+    static GameEngine* TryCurrent();
+
+    const EngineOptions& Options() const { return _options; }
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    Routines& GetRoutines() { return _routines; }
+    SceneManager& GetSceneManager() { return *_scenes; }
+    Random& GetRandom() { return _random; }
+    ResourceStore& GetResources() { return *_resources; }
+    TemplateRegistry& GetTemplates() { return _templates; }
+    // The progress store; an in-memory one until the app installs the persistent store.
+    KeyValueStore& GetStore() { return *_store; }
+    void SetStore(std::unique_ptr<KeyValueStore> store);
+
+    template <class T, class... Args>
+    T& AddModule(Args&&... args) {
+        static_assert(std::is_base_of_v<EngineModule, T>);
+        auto module = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *module;
+        _modules.push_back(std::move(module));
+        return ref;
+    }
+    template <class T>
+    T* GetModule() const {
+        for (const auto& m : _modules)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+
+    // Creating objects. Without a parent the object goes to the active scene.
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    GameObject& CreateGameObjectIn(Scene& scene, std::string name);
+    GameObject& Instantiate(const ObjectTemplate& objectTemplate, const InstantiateParams& params = {});
+    GameObject& Instantiate(const ObjectTemplate& objectTemplate, Transform* parent,
+                            const glm::vec3& position, const glm::quat& rotation);
+    // By registered name; an unknown name is a programmer error.
+    GameObject& Instantiate(std::string_view templateName, const InstantiateParams& params = {});
+
+    // Destroying. Destroy acts at the end of the frame; DestroyImmediate acts inside the call,
+    // children first, delivering OnDisable and then OnDestroy. Either is a no-op on an object
+    // already destroyed. The Transform cannot be destroyed on its own.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+
+    // Moves a root object to the scene that outlives scene unloads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Scene* scene : _scenes->AllScenes())
+            for (GameObject* root : scene->RootGameObjects())
+                if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (Scene* scene : _scenes->AllScenes())
+            for (GameObject* root : scene->RootGameObjects())
+                for (T* t : root->GetComponentsInChildren<T>(includeInactive)) found.push_back(t);
+        return found;
+    }
+
+    // The frame loop.
+    void Step();
+    // Runs `frames` frames, or until a quit is requested; returns the number run.
+    int Run(int frames);
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+    // Delivers OnApplicationQuit to every live component, once.
+    void Quit();
+
+    // The number of components that receive frame callbacks.
+    std::size_t BehaviourCount() const { return _behaviours.size() - _deadBehaviours; }
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class SceneManager;
+    friend class Transform;
+
+    // Lifecycle plumbing for GameObject, Component, Transform and SceneManager.
+    void OnComponentAttached(Component& component);
+    void OnComponentEnabledChanged(Component& component);
+    void OnActiveChanged(GameObject& object);
+    void CollectHierarchyChanges(GameObject& object, bool parentActive,
+                                 std::vector<Ref<GameObject>>& changed);
+    void ActivateTree(GameObject& root);
+    void DeliverActivation(GameObject& object);
+    void DeliverDeactivation(GameObject& object);
+    void DeliverEnable(Component& component);
+    void DeliverDisable(Component& component);
+    void QueueStart(Component& component);
+    void RunPendingStarts();
+    void DestroyTree(GameObject& object);
+    void ReleaseObject(GameObject& object);
+    void MoveToScene(GameObject& object, Scene& scene);
+    void BuildScene(Scene& scene, const std::function<void(Scene&)>& builder);
+    void ProcessEndOfFrameDestruction();
+    void CompactBehaviours();
+    bool LifecycleSuspended() const { return _suspendLifecycle > 0; }
+    void RemoveBehaviour(Component& component);
+
+    template <class Hook>
+    void Guarded(Component& component, const char* hook, Hook&& call);
+
+    enum class Pass { Fixed, Frame, Late };
+    void RunPass(Pass pass);
+    float NextFrameTime();
+
+    EngineOptions _options;
+    Time _time;
+    Routines _routines;
+    Random _random;
+    TemplateRegistry _templates;
+    std::unique_ptr<ResourceStore> _resources;
+    std::unique_ptr<KeyValueStore> _store;
+    std::unique_ptr<SceneManager> _scenes;
+    Scene* _buildingScene = nullptr;
+    std::vector<std::unique_ptr<EngineModule>> _modules;
+
+    // Components that receive frame callbacks, in order of creation; destroyed entries are
+    // nulled and compacted at the end of the frame so a pass never walks a changing list.
+    std::vector<Component*> _behaviours;
+    std::size_t _deadBehaviours = 0;
+    std::vector<Ref<Component>> _pendingStart;
+    std::vector<Ref<Object>> _destroyQueue;
+    // Destroyed objects and components, kept until the end of the frame so that a hook that
+    // destroyed its own object can still return safely.
+    std::vector<std::unique_ptr<Object>> _graveyard;
+
+    int _suspendLifecycle = 0;
+    double _fixedAccumulator = 0.0;
+    bool _quitRequested = false;
+    bool _quitDelivered = false;
+    bool _shuttingDown = false;
+    std::chrono::steady_clock::time_point _lastFrame;
+    bool _firstFrame = true;
+};
+
+// The game-facing shorthands, acting on the object's own engine.
+void Destroy(GameObject& object);
+void Destroy(Component& component);
+void DestroyImmediate(GameObject& object);
+void DestroyImmediate(Component& component);
+
+}  // namespace Engine

@@ -1,0 +1,68 @@
+#include "engine/core/ResourceStore.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+ResourceStore::ResourceStore(std::filesystem::path contentDir) : _contentDir(std::move(contentDir)) {}
+
+ResourceStore::~ResourceStore() = default;
+
+void ResourceStore::Index() {
+    if (_indexed) return;
+    _indexed = true;
+    const std::filesystem::path root = _contentDir / "config";
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) return;
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        Entry entry;
+        entry.file = file;
+        entry.name = file.stem().string();
+        entry.json = ParseJsonFile(file);
+        JsonReader reader(entry.json, file.string());
+        entry.className = reader["class"].String();
+        _entries.push_back(std::move(entry));
+    }
+}
+
+std::vector<std::size_t> ResourceStore::IndicesOf(std::string_view className) {
+    Index();
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < _entries.size(); ++i)
+        if (_entries[i].className == className) indices.push_back(i);
+    return indices;
+}
+
+std::vector<std::string> ResourceStore::AssetNames(std::string_view className) {
+    std::vector<std::string> names;
+    for (std::size_t i : IndicesOf(className)) names.push_back(_entries[i].name);
+    return names;
+}
+
+Asset& ResourceStore::Materialise(std::size_t index, std::unique_ptr<Asset> fresh) {
+    Entry& entry = _entries[index];
+    if (entry.loading)
+        throw ContentError(entry.file.string(), "",
+                           "references that do not lead back to this asset");
+    entry.loading = true;
+    fresh->SetName(entry.name);
+    fresh->_file = entry.file.string();
+    try {
+        fresh->Load(JsonReader(entry.json, entry.file.string()), *this);
+    } catch (...) {
+        _entries[index].loading = false;
+        throw;
+    }
+    // Loading may have indexed or added entries; look the entry up again by position.
+    _entries[index].loading = false;
+    _entries[index].asset = std::move(fresh);
+    return *_entries[index].asset;
+}
+
+}  // namespace Engine

@@ -1,0 +1,39 @@
+#pragma once
+// Time as the game sees it, advanced by the frame loop.
+//
+// DeltaTime is scaled frame time in seconds; inside a fixed step it is the fixed step length, as
+// FixedUpdate code expects. TimeSinceStart counts scaled seconds in double precision so long runs
+// do not drift.
+
+#include <cstdint>
+
+namespace Engine {
+
+class Time {
+public:
+    float DeltaTime() const { return _inFixedStep ? _fixedDeltaTime * _timeScale : _deltaTime; }
+    float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
+    float FixedDeltaTime() const { return _fixedDeltaTime; }
+    void SetFixedDeltaTime(float seconds) { _fixedDeltaTime = seconds; }
+    float TimeScale() const { return _timeScale; }
+    void SetTimeScale(float scale) { _timeScale = scale < 0.0f ? 0.0f : scale; }
+    double TimeSinceStart() const { return _time; }
+    double UnscaledTimeSinceStart() const { return _unscaledTime; }
+    // Frames completed so far; the frame being run has this number.
+    std::int64_t FrameCount() const { return _frameCount; }
+    bool InFixedStep() const { return _inFixedStep; }
+
+private:
+    friend class GameEngine;
+
+    float _deltaTime = 0.0f;
+    float _unscaledDeltaTime = 0.0f;
+    float _fixedDeltaTime = 0.02f;
+    float _timeScale = 1.0f;
+    double _time = 0.0;
+    double _unscaledTime = 0.0;
+    std::int64_t _frameCount = 0;
+    bool _inFixedStep = false;
+};
+
+}  // namespace Engine
