@@ -1,1 +1,114 @@
 #include <gtest/gtest.h>
+
+#include "engine/core/Resources.h"
+#include "tests/support/TestWorld.h"
+
+using Testing::TempDir;
+using Testing::TestWorld;
+
+namespace Engine::Testing {
+
+// A small asset: a level count and an optional reference to a sibling.
+class Tuning : public Asset {
+public:
+    void Load(const JsonReader& json, ResourceStore& store) override {
+        _count = json["count"].Int(1, 100);
+        if (auto next = json.Optional("next")) {
+            _next = store.Load<Tuning>(next->String());
+            if (!_next) next->Fail("the name of a Tuning asset");
+        }
+    }
+    int Count() const { return _count; }
+    Tuning* Next() const { return _next.Get(); }
+
+private:
+    int _count = 0;
+    Ref<Tuning> _next;
+};
+
+class Other : public Asset {
+public:
+    void Load(const JsonReader&, ResourceStore&) override {}
+};
+
+}  // namespace Engine::Testing
+
+namespace {
+
+using Engine::Testing::Other;
+using Engine::Testing::Tuning;
+
+TEST(Resources, LoadsEveryAssetOfAClassFromEveryFolderInPathOrder) {
+    TempDir content;
+    content.Write("config/b.json", R"({"class": "Tuning", "count": 2, "next": "a"})");
+    content.Write("config/deep/a.json", R"({"class": "Tuning", "count": 1})");
+    content.Write("config/c.json", R"({"class": "Other"})");
+    TestWorld world({.contentDir = content.Path()});
+
+    auto all = Engine::Resources::LoadAll<Tuning>();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->Name(), "b");
+    EXPECT_EQ(all[1]->Name(), "a");
+    EXPECT_EQ(all[0]->Next(), all[1].Get()) << "references resolve to the one shared asset";
+    EXPECT_EQ(Engine::Resources::LoadAll<Other>().size(), 1u);
+    EXPECT_FALSE(Engine::Resources::Load<Tuning>("missing"));
+}
+
+TEST(Resources, BadContentNamesTheFileAndTheField) {
+    struct Case {
+        const char* text;
+        const char* pointer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"class": "Tuning", "count": 2)", "/", "valid JSON"},
+        {R"({"count": 2})", "/class", "missing"},
+        {R"({"class": "Tuning", "count": "two"})", "/count", "an integer, found a string"},
+        {R"({"class": "Tuning", "count": 101})", "/count", "from 1 to 100"},
+        {R"({"class": "Tuning", "count": 1.5})", "/count", "an integer"},
+        {R"({"class": "Tuning", "count": 1, "next": "ghost"})", "/next", "the name of a Tuning"},
+        {R"({"class": "Tuning", "count": 1, "next": "bad"})", "/", "references that do not lead back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempDir content;
+        const auto file = content.Write("config/bad.json", c.text);
+        TestWorld world({.contentDir = content.Path()});
+        try {
+            (void)Engine::Resources::LoadAll<Tuning>();
+            ADD_FAILURE() << "no error";
+        } catch (const Engine::ContentError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+            EXPECT_NE(message.find(std::string(": ") + c.pointer), std::string::npos) << message;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(JsonReader, TypedReadsAndChoices) {
+    const nlohmann::json doc = nlohmann::json::parse(
+        R"({"mode": "LevelLoop", "list": [1, 2, 3], "flag": true, "a/b": {"x": 0.5}})");
+    Engine::JsonReader r(doc, "doc.json");
+    EXPECT_EQ(r["mode"].Choice({"LevelLoop", "LevelRandom"}), 0u);
+    EXPECT_EQ(r["list"].Size(), 3u);
+    EXPECT_EQ(r["list"].At(2).Int(), 3);
+    EXPECT_TRUE(r["flag"].Bool());
+    EXPECT_FLOAT_EQ(r["a/b"]["x"].Float(0, 1), 0.5f);
+    EXPECT_EQ(r.IntOr("missing", 7), 7);
+    try {
+        (void)r["a/b"]["x"].Float(1, 2);
+        ADD_FAILURE();
+    } catch (const Engine::ContentError& e) {
+        EXPECT_EQ(e.Pointer(), "/a~1b/x");
+    }
+    try {
+        (void)r["mode"].Choice({"Template", "Scene"});
+        ADD_FAILURE();
+    } catch (const Engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find(R"(one of "Template", "Scene", found "LevelLoop")"),
+                  std::string::npos);
+    }
+}
+
+}  // namespace
