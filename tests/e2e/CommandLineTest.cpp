@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "tests/e2e/RunGame.h"
+
+using Testing::RunGame;
+
+namespace {
+
+TEST(CommandLine, ExitStatusAndWhatIsPrinted) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* inOut;  // expected on standard output ("" for nothing to check)
+        const char* inErr;  // expected on standard error
+    };
+    const Case cases[] = {
+        {{"--headless", "--frames", "30"}, 0, "ran 30 frames", ""},
+        {{"--headless", "--frames", "5", "--seed", "9"}, 0, "seed 9", ""},
+        {{"--help"}, 0, "--frames", ""},
+        {{"--version"}, 0, "stickfling ", ""},
+        {{"--bogus"}, 2, "", "Usage:"},
+        {{"--headless", "--frames", "many"}, 2, "", "--frames"},
+        {{"--headless", "--frames", "0"}, 2, "", "Usage:"},
+        {{"--headless"}, 2, "", "--frames"},
+        {{"--headless", "--frames", "3", "--seed", "-1"}, 2, "", "Usage:"},
+        {{"--headless", "--frames", "3", "extra"}, 2, "", "Usage:"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.arguments) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const auto run = RunGame(c.arguments);
+        EXPECT_EQ(run.exitStatus, c.status) << run.out << run.err;
+        EXPECT_NE(run.out.find(c.inOut), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
