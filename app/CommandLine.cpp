@@ -22,6 +22,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_option("--seed", options.seed, "Seed of the random numbers (default 0)");
     app.add_option("--content-dir", options.contentDir, "Folder of the shipped data")
         ->check(CLI::ExistingDirectory);
+    app.add_option("--save-dir", options.saveDir,
+                   "Folder of the saves (default $XDG_DATA_HOME/stickfling)");
+    app.add_flag("--print-store", options.printStore,
+                 "Print the stored progress keys and values after the run");
 
     try {
         app.parse(argc, argv);

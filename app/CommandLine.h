@@ -13,7 +13,12 @@ struct CommandLine {
     // Frames to run; 0 runs until the game quits (a window closed). Headless runs need a count.
     int frames = 0;
     std::uint32_t seed = 0;
-    std::string contentDir = "content";
+    // Empty: ./content when it exists, else the content folder of the source tree.
+    std::string contentDir;
+    // Empty: the default save folder ($XDG_DATA_HOME/stickfling or ~/.local/share/stickfling).
+    std::string saveDir;
+    // Print the stored progress keys and their values after the run.
+    bool printStore = false;
 };
 
 // Parses argv. Returns the options, or the exit status when the program should stop now:

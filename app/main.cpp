@@ -1,4 +1,7 @@
-// stickfling: the game's executable.
+// stickfling: the game's executable. Set-up, run, tear-down:
+//   the engine with the progress store of the save folder and the analytics file beside it;
+//   the game's templates, the configuration (checked whole before anything runs) and the
+//   composition root; then the frames; then application quit, with its clearing rule.
 
 #include <chrono>
 #include <exception>
@@ -7,6 +10,29 @@
 #include "app/CommandLine.h"
 #include "engine/core/GameEngine.h"
 #include "engine/core/Log.h"
+#include "engine/store/SaveDir.h"
+#include "engine/store/SqliteKeyValueStore.h"
+#include "engine/store/StoreError.h"
+#include "game/content/GameTemplates.h"
+#include "game/core/CompositionRoot.h"
+#include "game/core/config/ConfigurationLoader.h"
+#include "game/core/storage/StorageKeys.h"
+#include "game/sdk/VelkornSDK.h"
+
+namespace {
+
+void PrintStore(Engine::KeyValueStore& store) {
+    for (std::string_view key : Game::StorageKeys::All())
+        std::cout << key << " = " << store.GetInt(key) << "\n";
+}
+
+std::filesystem::path ContentDir(const std::string& given) {
+    if (!given.empty()) return given;
+    if (std::filesystem::is_directory("content")) return "content";
+    return STICKFLING_CONTENT_DIR;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const App::ParseResult parsed = App::ParseCommandLine(argc, argv, std::cout, std::cerr);
@@ -17,11 +43,21 @@ int main(int argc, char** argv) {
     Engine::ScopedLogSink attach(console);
 
     try {
+        const std::filesystem::path saveDir =
+            options.saveDir.empty() ? Engine::DefaultSaveDir() : std::filesystem::path(options.saveDir);
         Engine::GameEngine engine({
-            .contentDir = options.contentDir,
+            .contentDir = ContentDir(options.contentDir),
             .fixedFrameTime = 1.0f / 60.0f,
             .seed = options.seed,
         });
+        engine.SetStore(Engine::SqliteKeyValueStore::Open(saveDir));
+        Game::VelkornSDK::UseFileSink(saveDir);
+
+        Game::LoadConfiguration(engine);
+        Game::RegisterGameTemplates(engine);
+        Game::ValidateLevelTemplates(engine);
+        Game::CompositionRoot root(engine);
+
         // The window arrives with the renderer; until then every run is headless.
         const int frames = options.frames > 0 ? options.frames : 600;
         const auto started = std::chrono::steady_clock::now();
@@ -32,8 +68,13 @@ int main(int argc, char** argv) {
                 .count();
         std::cout << "stickfling: ran " << ran << " frames headless (seed " << options.seed
                   << ", " << engine.GetTime().TimeSinceStart() << " s of game time) in " << ms
-                  << " ms\n";
+                  << " ms; saves in " << saveDir.string() << "\n";
+        if (options.printStore) PrintStore(engine.GetStore());
+        Game::VelkornSDK::Reset();
     } catch (const Engine::ContentError& error) {
+        std::cerr << "stickfling: " << error.what() << "\n";
+        return 2;
+    } catch (const Engine::StoreError& error) {
         std::cerr << "stickfling: " << error.what() << "\n";
         return 2;
     } catch (const std::exception& error) {

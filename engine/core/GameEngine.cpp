@@ -96,13 +96,14 @@ GameObject& GameEngine::Instantiate(const ObjectTemplate& objectTemplate,
         objectTemplate.build(*root);
         if (params.position) root->GetTransform().SetPosition(*params.position);
         if (params.rotation) root->GetTransform().SetRotation(*params.rotation);
+        // Wiring fails like a build: nothing of a tree that was never woken may stay behind.
+        if (params.wire) params.wire(*root);
     } catch (...) {
         --_suspendLifecycle;
         if (root) DestroyImmediate(*root);
         throw;
     }
     --_suspendLifecycle;
-    if (params.wire) params.wire(*root);
     if (!LifecycleSuspended() && root) ActivateTree(*root);
     if (!root)
         throw InvalidOperationError("Instantiate: '" + objectTemplate.name +

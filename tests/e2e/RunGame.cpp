@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace Testing {
@@ -32,8 +33,13 @@ GameRun RunGame(const std::vector<std::string>& arguments) {
     for (auto& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
 
+    // Runs never touch the tester's own saves: without --save-dir they go to a fresh folder.
+    char saveName[] = "/tmp/stickfling-save-XXXXXX";
+    if (mkdtemp(saveName) == nullptr) throw std::runtime_error("mkdtemp failed");
+
     const pid_t pid = fork();
     if (pid == 0) {
+        setenv("XDG_DATA_HOME", saveName, 1);
         dup2(outFd, STDOUT_FILENO);
         dup2(errFd, STDERR_FILENO);
         const int devNull = open("/dev/null", O_RDONLY);
@@ -53,6 +59,7 @@ GameRun RunGame(const std::vector<std::string>& arguments) {
     close(errFd);
     unlink(outName);
     unlink(errName);
+    std::filesystem::remove_all(saveName);
     return run;
 }
 

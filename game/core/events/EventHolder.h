@@ -77,4 +77,18 @@ private:
     }
 };
 
+// Shorthands for the usual registration: an owner's handler, without instant notification.
+template <class T, class Owner>
+void Subscribe(Owner* owner, void (Owner::*handler)(const T&)) {
+    EventHolder<T>::AddListener({owner, handler}, false);
+}
+template <class T, class Owner>
+void Unsubscribe(Owner* owner, void (Owner::*handler)(const T&)) {
+    EventHolder<T>::RemoveListener({owner, handler});
+}
+template <class T>
+void Raise(T record) {
+    EventHolder<T>::CallEvent(std::move(record));
+}
+
 }  // namespace Game

@@ -48,6 +48,12 @@ void BaseController::StopRoutineImmediately(Engine::RoutineHandle handle) {
     if (handle) StopRoutine(handle);
 }
 
+void BaseController::OnDestroy() {
+    OnControllerDestroy();
+    StopAllRoutines();
+    for (auto& state : states) state->Retire();
+}
+
 void BaseController::UpdateCallbacks() {
     if (!stateMachine || stateMachine->CurrentState() == nullptr) return;
     stateMachine->CurrentState()->HandleInput();

@@ -50,6 +50,11 @@ protected:
     void PhysicsStepCallbacks();
     void AfterFrameCallbacks();
 
+    // Stops the controller's routines and retires its states; derived controllers add their own
+    // tear-down in OnControllerDestroy.
+    void OnDestroy() final;
+    virtual void OnControllerDestroy() {}
+
     void Update() override { UpdateCallbacks(); }
     void FixedUpdate() override { PhysicsStepCallbacks(); }
     void LateUpdate() override { AfterFrameCallbacks(); }

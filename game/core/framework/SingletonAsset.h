@@ -28,6 +28,16 @@ public:
         return _instance.Get();
     }
 
+    // The asset, for code that runs only once the configuration has loaded (the app refuses to
+    // start without it). Without one this is a programmer error.
+    static T& Get() {
+        T* instance = Instance();
+        if (instance == nullptr)
+            throw Engine::InvalidOperationError("no " + Engine::TypeOf<T>().FullName() +
+                                                " asset: load the configuration before the game runs");
+        return *instance;
+    }
+
 private:
     static inline Engine::Ref<T> _instance;
 };

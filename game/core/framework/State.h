@@ -28,6 +28,10 @@ public:
     virtual void AfterFrameUpdate() {}
     virtual void Exit() {}
 
+    // Ends the state's life for every delegate and Ref that names it. Its controller does this
+    // when it is destroyed, so a bus listener of a state left registered never runs again.
+    void Retire() { MarkDestroyed(); }
+
 protected:
     // Writes "<stateAttachement> - <currentState> - <action>" as an information line when
     // `isItEnabled` is true; nothing otherwise.

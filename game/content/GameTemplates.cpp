@@ -1,0 +1,69 @@
+#include "game/content/GameTemplates.h"
+
+#include "engine/core/GameEngine.h"
+#include "game/analytics/AnalyticController.h"
+#include "game/camera/CameraController.h"
+#include "game/core/level/LevelController.h"
+#include "game/core/manager/GameManager.h"
+#include "game/core/manager/Installers.h"
+#include "game/core/manager/LevelTemplateManager.h"
+#include "game/core/storage/StorageManager.h"
+#include "game/merge/MergeStickmanStorage.h"
+#include "game/screens/UIController.h"
+#include "game/throwing/PlayerStatesController.h"
+
+namespace Game {
+
+namespace {
+
+template <class T>
+Engine::ObjectTemplate Single(std::string name) {
+    return {std::move(name), [](Engine::GameObject& root) { root.AddComponent<T>(); }};
+}
+
+template <class TInstaller>
+void AddInstaller(Engine::GameObject& root, const char* templateName) {
+    root.AddComponent<TInstaller>().SetTemplate(templateName);
+}
+
+// A level's content: the level controller with the player states and camera controllers it
+// starts, each bound for injection by its installer.
+void BuildLevel(Engine::GameObject& root) {
+    Engine::GameEngine& engine = root.GetEngine();
+    root.AddComponent<LevelTemplate>();
+    auto& level = root.AddComponent<LevelController>();
+    auto& player = engine.CreateGameObject("PlayerStatesController", &root.GetTransform())
+                       .AddComponent<PlayerStatesController>();
+    auto& camera =
+        engine.CreateGameObject("CameraController", &root.GetTransform()).AddComponent<CameraController>();
+    camera.GetTransform().SetPosition({0.0f, 6.0f, -10.0f});
+    camera.GetTransform().SetEulerAngles({20.0f, 0.0f, 0.0f});
+    root.AddComponent<LevelControllerInstaller>().SetTarget(level);
+    root.AddComponent<CameraControllerInstaller>().SetTarget(camera);
+    root.AddComponent<PlayerControllerInstaller>().SetTarget(player);
+}
+
+}  // namespace
+
+void RegisterGameTemplates(Engine::GameEngine& engine) {
+    Engine::TemplateRegistry& templates = engine.GetTemplates();
+    templates.Register(Single<StorageManager>("StorageManager"));
+    templates.Register(Single<MergeStickmanStorage>("MergeStickmanStorage"));
+    templates.Register(Single<UIController>("UIController"));
+    templates.Register(Single<LevelTemplateManager>("LevelTemplateManager"));
+    templates.Register({"GameManager", [](Engine::GameObject& root) {
+                            root.AddComponent<GameManager>();
+                            root.AddComponent<AnalyticController>();
+                        }});
+    templates.Register({"ProjectContext", [](Engine::GameObject& root) {
+                            // Stores first, the game manager last: its creation step uses the rest.
+                            AddInstaller<StorageManagerInstaller>(root, "StorageManager");
+                            AddInstaller<MergeStickmanStorageInstaller>(root, "MergeStickmanStorage");
+                            AddInstaller<UIControllerInstaller>(root, "UIController");
+                            AddInstaller<LevelTemplateManagerInstaller>(root, "LevelTemplateManager");
+                            AddInstaller<GameManagerInstaller>(root, "GameManager");
+                        }});
+    for (const char* name : {"Level1", "Level2", "Level3"}) templates.Register({name, &BuildLevel});
+}
+
+}  // namespace Game

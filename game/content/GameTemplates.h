@@ -1,0 +1,20 @@
+#pragma once
+// The object templates of the game, registered with an engine by name:
+//   "StorageManager", "MergeStickmanStorage", "UIController", "LevelTemplateManager",
+//   "GameManager" (with the analytics reporter)   the persistent objects;
+//   "ProjectContext"   the installers of the persistent objects, in start-up order;
+//   "Level1", "Level2", "Level3"   the level templates: the level's controllers and their
+//                                  installers.
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameEngine;
+}
+
+namespace Game {
+
+void RegisterGameTemplates(Engine::GameEngine& engine);
+
+}  // namespace Game

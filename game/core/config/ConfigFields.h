@@ -1,0 +1,54 @@
+#pragma once
+// Field readers shared by the configuration assets, so that every asset rejects the same
+// mistakes with the same words:
+//
+//   RejectUnknownFields   a field the class does not have (a misspelling, a field of an older
+//                         format) is an error, not silently ignored;
+//   LoadReferencedAsset   a required field naming another asset of a given class; an unknown
+//                         name fails and lists the assets of that class the content holds;
+//   NonNegativeInt/Float  amounts, counts and durations, which are never below 0.
+//
+// Every failure is an Engine::ContentError naming the file, the field and what was expected.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Json.h"
+#include "engine/core/ResourceStore.h"
+#include "engine/core/TypeId.h"
+
+namespace Game::ConfigFields {
+
+// Fails on the first member of the object `json` that is not one of `known` (or "class", at the
+// document root).
+void RejectUnknownFields(const Engine::JsonReader& json,
+                         std::initializer_list<std::string_view> known);
+
+int NonNegativeInt(const Engine::JsonReader& json);
+float NonNegativeFloat(const Engine::JsonReader& json);
+
+// The message for a name that does not resolve to an asset of class `className`.
+[[noreturn]] void FailUnknownAsset(const Engine::JsonReader& field, std::string_view className,
+                                   const std::string& name, Engine::ResourceStore& store);
+
+// The asset of class T named by the string `field`; the asset loads (and validates) now.
+template <class T>
+Engine::Ref<T> LoadReferencedAsset(const Engine::JsonReader& field, Engine::ResourceStore& store) {
+    const std::string name = field.String();
+    Engine::Ref<T> asset = store.Load<T>(name);
+    if (!asset)
+        FailUnknownAsset(field, Engine::TypeOf<T>().Name(), name, store);
+    return asset;
+}
+
+// As above, for an optional reference: JSON null means "none" and gives an empty Ref.
+template <class T>
+Engine::Ref<T> LoadOptionalReferencedAsset(const Engine::JsonReader& field,
+                                           Engine::ResourceStore& store) {
+    if (field.IsNull())
+        return {};
+    return LoadReferencedAsset<T>(field, store);
+}
+
+}  // namespace Game::ConfigFields

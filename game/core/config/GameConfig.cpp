@@ -1,0 +1,28 @@
+#include "game/core/config/GameConfig.h"
+
+#include "game/core/config/CameraBehaviourConfig.h"
+#include "game/core/config/CheatConfig.h"
+#include "game/core/config/ConfigFields.h"
+#include "game/core/config/GenerallGameConfig.h"
+#include "game/core/config/RewardsConfig.h"
+#include "game/merge/MergeConfig.h"
+
+namespace Game {
+
+using ConfigFields::LoadReferencedAsset;
+
+void GameConfig::Load(const Engine::JsonReader& json, Engine::ResourceStore& store) {
+    ConfigFields::RejectUnknownFields(
+        json, {"logsSettings", "generallGameConfig", "rewardsConfig", "cameraBehaviourConfig",
+               "mergeConfig", "cheatConfig"});
+    _logsSettings = LogsSettings::Read(json["logsSettings"]);
+    _generallGameConfig =
+        LoadReferencedAsset<GenerallGameConfig>(json["generallGameConfig"], store);
+    _rewardsConfig = LoadReferencedAsset<RewardsConfig>(json["rewardsConfig"], store);
+    _cameraBehaviourConfig =
+        LoadReferencedAsset<CameraBehaviourConfig>(json["cameraBehaviourConfig"], store);
+    _mergeConfig = LoadReferencedAsset<MergeConfig>(json["mergeConfig"], store);
+    _cheatConfig = LoadReferencedAsset<CheatConfig>(json["cheatConfig"], store);
+}
+
+}  // namespace Game

@@ -1,0 +1,49 @@
+#pragma once
+// GameConfig: the configuration root. It holds the log switches and a reference, by asset name,
+// to each sub-configuration; code reaches a value as
+//
+//     SingletonAsset<GameConfig>::Instance()->GetMergeConfig().GetFirstBuyCost()
+//
+// at the moment it needs it (nothing is copied at start-up). Loading the root loads and
+// validates every asset it names, so a root that loaded is complete: every getter below has an
+// asset behind it for as long as the engine lives.
+//
+// Adding a sub-configuration: a Ref field, its getter, and one LoadReferencedAsset line in
+// Load (plus its field name in the list of known fields).
+
+#include "engine/core/Ref.h"
+#include "game/core/config/LogsSettings.h"
+#include "game/core/framework/SingletonAsset.h"
+
+namespace Game {
+
+class CameraBehaviourConfig;
+class CheatConfig;
+class GenerallGameConfig;
+class MergeConfig;
+class RewardsConfig;
+
+class GameConfig : public SingletonAsset<GameConfig> {
+public:
+    void Load(const Engine::JsonReader& json, Engine::ResourceStore& store) override;
+
+    const Game::LogsSettings& LogsSettings() const { return _logsSettings; }
+    const GenerallGameConfig& GetGenerallGameConfig() const { return *_generallGameConfig; }
+    const RewardsConfig& GetRewardsConfig() const { return *_rewardsConfig; }
+    const CameraBehaviourConfig& GetCameraBehaviourConfig() const {
+        return *_cameraBehaviourConfig;
+    }
+    // Not const: the start-up step builds the merge tables inside it (InitMergeMatch).
+    MergeConfig& GetMergeConfig() const { return *_mergeConfig; }
+    const CheatConfig& GetCheatConfig() const { return *_cheatConfig; }
+
+private:
+    Game::LogsSettings _logsSettings;
+    Engine::Ref<GenerallGameConfig> _generallGameConfig;
+    Engine::Ref<RewardsConfig> _rewardsConfig;
+    Engine::Ref<CameraBehaviourConfig> _cameraBehaviourConfig;
+    Engine::Ref<MergeConfig> _mergeConfig;
+    Engine::Ref<CheatConfig> _cheatConfig;
+};
+
+}  // namespace Game

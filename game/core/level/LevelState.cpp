@@ -1,0 +1,11 @@
+#include "game/core/level/LevelState.h"
+
+#include "game/core/LogSwitches.h"
+
+namespace Game {
+
+void LevelState::Enter() { StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::Level()); }
+
+void LevelState::Exit() { StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::Level()); }
+
+}  // namespace Game

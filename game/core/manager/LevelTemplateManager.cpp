@@ -1,0 +1,91 @@
+#include "game/core/manager/LevelTemplateManager.h"
+
+#include "engine/core/GameEngine.h"
+#include "engine/core/Log.h"
+#include "game/core/config/LevelSystem.h"
+
+namespace Game {
+
+void LevelTemplateManagerBase::Inject(const Engine::DiContainer& container) {
+    _container = Engine::Ref<const Engine::DiContainer>(&container);
+}
+
+void LevelTemplateManager::CreateLevel(bool /*isRestart*/) { LevelTemplateManagerBase::CreateLevel(false); }
+
+void LevelTemplateManagerBase::CreateLevel(bool /*isRestart*/) {
+    LevelSystem& levels = LevelSystem::Get();
+    Engine::SceneManager& scenes = GetEngine().GetSceneManager();
+    switch (levels.LevelType()) {
+        case eLevelSystem::LevelType::Data:
+            if (!_currentDataLevelSceneName.empty()) scenes.UnloadSceneAsync(_currentDataLevelSceneName);
+            break;
+        case eLevelSystem::LevelType::Scene:
+            if (!_currentLevelSceneName.empty()) scenes.UnloadSceneAsync(_currentLevelSceneName);
+            break;
+        case eLevelSystem::LevelType::Template:
+            // At once, not at the end of the frame: the old level's destroy handlers run now.
+            if (_currentLevelTemplate) GetEngine().DestroyImmediate(*_currentLevelTemplate);
+            _currentLevelTemplate.Reset();
+            break;
+    }
+    switch (levels.SystemType()) {
+        case eLevelSystem::SystemType::Usual: LevelUsualSystemVariant(); break;
+        case eLevelSystem::SystemType::Debug: LevelDebugSystemVariant(); break;
+    }
+}
+
+void LevelTemplateManagerBase::LevelUsualSystemVariant() {
+    LevelSystem& levels = LevelSystem::Get();
+    switch (levels.LevelType()) {
+        case eLevelSystem::LevelType::Data:
+            LoadScene(_currentDataLevelSceneName, levels.LevelDataSceneName());
+            break;
+        case eLevelSystem::LevelType::Scene:
+            LoadScene(_currentLevelSceneName, levels.GetCurrentLevelSceneName());
+            break;
+        case eLevelSystem::LevelType::Template:
+            CreateFromTemplate(levels.GetCurrentLevelTemplateName());
+            break;
+    }
+}
+
+void LevelTemplateManagerBase::LevelDebugSystemVariant() {
+    LevelSystem& levels = LevelSystem::Get();
+    switch (levels.LevelType()) {
+        case eLevelSystem::LevelType::Data:
+            LoadScene(_currentDataLevelSceneName, levels.LevelDataSceneName());
+            break;
+        case eLevelSystem::LevelType::Scene:
+            LoadScene(_currentLevelSceneName, levels.LevelSceneNameDebug());
+            break;
+        case eLevelSystem::LevelType::Template:
+            CreateFromTemplate(levels.LevelTemplateDebug());
+            break;
+    }
+}
+
+void LevelTemplateManagerBase::LoadScene(std::string& current, const std::string& sceneName) {
+    current = sceneName;
+    GetEngine().GetSceneManager().LoadSceneAsync(sceneName);
+}
+
+void LevelTemplateManagerBase::CreateFromTemplate(const std::string& templateName) {
+    // An empty entry creates no level content.
+    if (templateName.empty()) return;
+    const Engine::ObjectTemplate* levelTemplate = GetEngine().GetTemplates().Find(templateName);
+    if (levelTemplate == nullptr) {
+        Engine::Log::Error("LevelTemplateManager: no level template named '{}'", templateName);
+        return;
+    }
+    _levelContainer = std::make_unique<Engine::DiContainer>(GetEngine(), _container.Get());
+    Engine::DiContainer& level = *_levelContainer;
+    _currentLevelTemplate = GetEngine().Instantiate(
+        *levelTemplate, {.wire = [&level](Engine::GameObject& root) {
+            for (Engine::Installer* installer : root.GetComponentsInChildren<Engine::Installer>(true))
+                installer->InstallBindings(level);
+            level.Build();
+            level.InjectGameObject(root);
+        }});
+}
+
+}  // namespace Game

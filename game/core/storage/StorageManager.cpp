@@ -1,0 +1,81 @@
+#include "game/core/storage/StorageManager.h"
+
+#include "engine/core/GameEngine.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/storage/StorageKeys.h"
+
+namespace Game {
+
+Engine::KeyValueStore& StorageManager::Store() const {
+    return GetEngine().GetStore();
+}
+
+void StorageManager::SetIsItFirstLaunch(bool value) {
+    SetIsItFirstLaunchData(ConvertBoolToInt(!value));
+    _isItFirstLaunch = value;
+}
+
+void StorageManager::SetCurrentLevelIndex(std::int32_t value) {
+    _currentLevelIndex = value;
+    if (HighScoreLevelIndex() < value)
+        SetHighScoreLevelIndex(value);
+}
+
+void StorageManager::SetCurrentLevelLoopIndex(std::int32_t value) {
+    _currentLevelLoopIndex = value;
+    SetLevelLoopIndexData(value);
+}
+
+void StorageManager::SetCurrentMoneyCount(std::int32_t value) {
+    _currentMoneyCount = value;
+    SetCurrentMoneyCountData(value);
+}
+
+std::int32_t StorageManager::IsItFirstLaunchData() const {
+    return Store().GetInt(StorageKeys::IS_IT_FIRST_LAUNCH);
+}
+void StorageManager::SetIsItFirstLaunchData(std::int32_t value) {
+    Store().SetInt(StorageKeys::IS_IT_FIRST_LAUNCH, value);
+}
+
+std::int32_t StorageManager::HighScoreLevelIndex() const {
+    return Store().GetInt(StorageKeys::HIGH_SCORE_LEVEL_KEY);
+}
+void StorageManager::SetHighScoreLevelIndex(std::int32_t value) {
+    Store().SetInt(StorageKeys::HIGH_SCORE_LEVEL_KEY, value);
+}
+
+std::int32_t StorageManager::LevelLoopIndexData() const {
+    return Store().GetInt(StorageKeys::LEVEL_LOOP_INDEX_KEY);
+}
+void StorageManager::SetLevelLoopIndexData(std::int32_t value) {
+    Store().SetInt(StorageKeys::LEVEL_LOOP_INDEX_KEY, value);
+}
+
+std::int32_t StorageManager::CurrentMoneyCountData() const {
+    return Store().GetInt(StorageKeys::MONEY_COUNT_KEY);
+}
+void StorageManager::SetCurrentMoneyCountData(std::int32_t value) {
+    Store().SetInt(StorageKeys::MONEY_COUNT_KEY, value);
+}
+
+void StorageManager::Init() {
+    _isItFirstLaunch = !ConvertIntToBool(IsItFirstLaunchData());
+    // Through the property, which leaves the store alone: the value equals the stored score.
+    SetCurrentLevelIndex(HighScoreLevelIndex());
+    SetCurrentLevelLoopIndex(LevelLoopIndexData());
+    SetCurrentMoneyCount(CurrentMoneyCountData());
+}
+
+void StorageManager::ClearSavedData() {
+    SetHighScoreLevelIndex(0);
+    _currentLevelIndex = 0;
+    SetLevelLoopIndexData(0);
+    _currentLevelLoopIndex = 0;
+    SetCurrentMoneyCountData(0);
+    _currentMoneyCount = 0;
+    SetIsItFirstLaunchData(0);
+    _isItFirstLaunch = true;
+}
+
+}  // namespace Game

@@ -1,0 +1,88 @@
+#include "game/sdk/AnalyticsFileSink.h"
+
+#include <fmt/format.h>
+
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace Game {
+
+namespace {
+// True when the file exists, is not empty and its last byte is not a line break: the last line
+// of an earlier run was cut short (a crash, a full disk).
+bool EndsInsideALine(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0)
+        return false;
+    in.seekg(-1, std::ios::end);
+    char last = '\n';
+    in.get(last);
+    return in && last != '\n';
+}
+}  // namespace
+
+AnalyticsFileSink::AnalyticsFileSink(const std::filesystem::path& saveDir, Clock clock)
+    : _path(saveDir / kFileName), _clock(std::move(clock)) {
+    if (!_clock)
+        _clock = [] { return std::chrono::system_clock::now(); };
+    std::error_code error;
+    std::filesystem::create_directories(saveDir, error);
+    if (error) {
+        GiveUp("its folder cannot be made (" + error.message() + ")");
+        return;
+    }
+    const bool cutShort = EndsInsideALine(_path);
+    _out.open(_path, std::ios::binary | std::ios::app);
+    if (!_out) {
+        GiveUp("it cannot be opened for appending");
+        return;
+    }
+    // Ends the broken line, so the first line of this run stays readable on its own.
+    if (cutShort)
+        _out << '\n' << std::flush;
+}
+
+void AnalyticsFileSink::Record(const AnalyticsEvent& event) {
+    if (!_out.is_open())
+        return;
+    _out << FormatLine(event, _clock()) << '\n' << std::flush;
+    if (!_out)
+        GiveUp("a write failed");
+}
+
+void AnalyticsFileSink::GiveUp(const std::string& why) {
+    Engine::Log::Warning("Analytics: {}: {}; analytics calls are not recorded from now on",
+                         _path.string(), why);
+    _out.close();
+}
+
+std::string AnalyticsFileSink::FormatTime(std::chrono::system_clock::time_point time) {
+    using namespace std::chrono;
+    const auto millis = floor<milliseconds>(time);
+    const auto secs = floor<seconds>(millis);
+    const std::time_t whole = system_clock::to_time_t(secs);
+    std::tm utc{};
+    gmtime_r(&whole, &utc);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900,
+                       utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                       (millis - secs).count());
+}
+
+std::string AnalyticsFileSink::FormatLine(const AnalyticsEvent& event,
+                                          std::chrono::system_clock::time_point time) {
+    nlohmann::ordered_json line;
+    line["time"] = FormatTime(time);
+    line["call"] = std::string(ToString(event.call));
+    if (event.call == AnalyticsCall::CustomEvent)
+        line["name"] = event.name;
+    else
+        line["level"] = event.level;
+    // A name that is not valid UTF-8 is written with replacement characters instead of
+    // throwing in the middle of a game event.
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace Game
