@@ -1,0 +1,98 @@
+#pragma once
+// GameWorld: the whole game composed on a headless engine, as the app composes it, for tests
+// that drive the level flow through the bus. The shipped configuration is copied to a temporary
+// content folder, with JSON merge patches applied per asset, and the store can be seeded.
+//
+//     Testing::GameWorld game({.patches = {{"GenerallGameConfig", {{"completeDestructionPercent", 50}}}},
+//                              .seed = Testing::ReturningPlayer()});
+//     game.Start();                       // first level created, merge phase entered
+//     game.Raise(UIEvents::OnStartEvent());
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/TypeId.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/events/EventHolder.h"
+#include "tests/support/TestWorld.h"
+
+namespace Game {
+class CompositionRoot;
+class LevelController;
+class MergeStickmanStorage;
+class StorageManager;
+}  // namespace Game
+
+namespace Testing {
+
+using StoreEntries = std::vector<std::pair<std::string, std::int32_t>>;
+
+// A player past the first launch and the merge tutorial, who owns two Babies.
+StoreEntries ReturningPlayer(int levelIndex = 0, int money = 0);
+
+struct GameWorldOptions {
+    // Asset name -> JSON merge patch applied to the shipped file.
+    std::map<std::string, nlohmann::json> patches;
+    StoreEntries seed;
+    // A store to use instead of a fresh in-memory one seeded with `seed` (a real save, say).
+    std::function<std::unique_ptr<Engine::KeyValueStore>()> makeStore;
+};
+
+class GameWorld : public Engine::Trackable {
+public:
+    explicit GameWorld(GameWorldOptions options = {});
+    ~GameWorld() override;
+
+    // Composes the game and runs the two frames after which the first level is in its merge
+    // phase (or, on a first launch, its throw phase).
+    void Start();
+
+    Engine::GameEngine& GetEngine() { return _world->GetEngine(); }
+    TestWorld& World() { return *_world; }
+    Engine::MemorySink& Log() { return _world->Log(); }
+    Engine::KeyValueStore& Store() { return GetEngine().GetStore(); }
+    Game::StorageManager& Storage();
+    Game::MergeStickmanStorage& Inventory();
+    // The level controller of the current level's content.
+    Game::LevelController* Level();
+
+    // The class of each controller's current state.
+    Engine::TypeId LevelState();
+    Engine::TypeId PlayerState();
+    Engine::TypeId CameraState();
+    Engine::TypeId ScreenState();
+
+    template <class T>
+    void Raise(T record) {
+        Game::EventHolder<T>::CallEvent(std::move(record));
+    }
+
+    // Records every raise of T, by its class name, into Raised(); `describe` may add detail.
+    template <class T>
+    void Watch(std::function<std::string(const T&)> describe = {}) {
+        auto listener = Engine::Delegate<void(const T&)>::FromLambda([this, describe](const T& r) {
+            _raised.push_back(Engine::TypeOf<T>().Name() + (describe ? " " + describe(r) : ""));
+        });
+        listener.TiedTo(*this);
+        Game::EventHolder<T>::AddListener(listener, false);
+        _unwatch.push_back([listener] { Game::EventHolder<T>::RemoveListener(listener); });
+    }
+    const std::vector<std::string>& Raised() const { return _raised; }
+    void ClearRaised() { _raised.clear(); }
+    int CountRaised(const std::string& name) const;
+
+private:
+    GameWorldOptions _options;
+    TempDir _content;
+    std::unique_ptr<TestWorld> _world;
+    std::unique_ptr<Game::CompositionRoot> _root;
+    std::vector<std::string> _raised;
+    std::vector<std::function<void()>> _unwatch;
+};
+
+}  // namespace Testing
