@@ -75,7 +75,9 @@ GameObject& GameEngine::CreateGameObjectIn(Scene& scene, std::string name) {
 GameObject& GameEngine::CreateGameObject(std::string name, Transform* parent) {
     if (parent == nullptr) {
         Scene& scene = _buildingScene != nullptr ? *_buildingScene : _scenes->GetActiveScene();
-        return CreateGameObjectIn(scene, std::move(name));
+        GameObject& object = CreateGameObjectIn(scene, std::move(name));
+        if (_buildingScene != nullptr) _sceneBuildRoots.emplace_back(object);
+        return object;
     }
     GameObject& object = CreateGameObjectIn(parent->GetGameObject().GetScene(), std::move(name));
     object._transform->_parent = parent;
@@ -137,11 +139,13 @@ void GameEngine::BuildScene(Scene& scene, const std::function<void(Scene&)>& bui
     }
     --_suspendLifecycle;
     _buildingScene = previous;
+    std::vector<Ref<GameObject>> roots = std::move(_sceneBuildRoots);
+    _sceneBuildRoots.clear();
     if (LifecycleSuspended()) return;
-    std::vector<Ref<GameObject>> roots;
-    for (GameObject* root : scene.RootGameObjects()) roots.emplace_back(root);
+    // Every root made by the builder wakes, including those it moved to another scene
+    // (DontDestroyOnLoad) or under another object.
     for (auto& root : roots)
-        if (root) ActivateTree(*root);
+        if (root && root->GetTransform().Parent() == nullptr) ActivateTree(*root);
 }
 
 void GameEngine::ActivateTree(GameObject& root) {

@@ -215,6 +215,8 @@ private:
     std::unique_ptr<KeyValueStore> _store;
     std::unique_ptr<SceneManager> _scenes;
     Scene* _buildingScene = nullptr;
+    // Roots made while a scene builder runs; they wake together when it returns.
+    std::vector<Ref<GameObject>> _sceneBuildRoots;
     std::vector<std::unique_ptr<EngineModule>> _modules;
 
     // Components that receive frame callbacks, in order of creation; destroyed entries are

@@ -63,6 +63,7 @@ TEST(Scenes, UnknownScenesAreReportedAndNeverLoad) {
 }
 
 TEST(Scenes, PersistentObjectsOutliveTheirSceneAndReparentingMovesScenes) {
+    Journal journal;  // outlives the world, whose tear-down still reports
     TestWorld world;
     auto& engine = world.GetEngine();
     auto& scenes = engine.GetSceneManager();
@@ -70,9 +71,14 @@ TEST(Scenes, PersistentObjectsOutliveTheirSceneAndReparentingMovesScenes) {
     scenes.RegisterScene("Level", [&](Engine::Scene&) {
         keeper = engine.CreateGameObject("keeper");
         moved = engine.CreateGameObject("moved");
+        // Moved out of the scene while it is being built: it still wakes with the scene.
+        Engine::GameObject& early = engine.CreateGameObject("early");
+        early.AddComponent<Recorder>(journal);
+        engine.DontDestroyOnLoad(early);
     });
     scenes.LoadSceneAsync("Level");
     world.StepFrames(1);
+    EXPECT_EQ(WithoutFrames(journal), (Journal{"early.Awake", "early.OnEnable", "early.Start"}));
     engine.DontDestroyOnLoad(*keeper);
     Engine::GameObject& anchor = engine.CreateGameObject("anchor");
     moved->GetTransform().SetParent(&anchor.GetTransform());
