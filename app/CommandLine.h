@@ -28,6 +28,7 @@ struct ParseResult {
     std::optional<CommandLine> options;
     int exitStatus = 0;
 };
-ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                             std::ostream& err);
 
 }  // namespace App

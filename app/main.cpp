@@ -27,8 +27,10 @@ void PrintStore(Engine::KeyValueStore& store) {
 }
 
 std::filesystem::path ContentDir(const std::string& given) {
-    if (!given.empty()) return given;
-    if (std::filesystem::is_directory("content")) return "content";
+    if (!given.empty())
+        return given;
+    if (std::filesystem::is_directory("content"))
+        return "content";
     return STICKFLING_CONTENT_DIR;
 }
 
@@ -36,15 +38,17 @@ std::filesystem::path ContentDir(const std::string& given) {
 
 int main(int argc, char** argv) {
     const App::ParseResult parsed = App::ParseCommandLine(argc, argv, std::cout, std::cerr);
-    if (!parsed.options) return parsed.exitStatus;
+    if (!parsed.options)
+        return parsed.exitStatus;
     const App::CommandLine& options = *parsed.options;
 
     Engine::ConsoleSink console;
     Engine::ScopedLogSink attach(console);
 
     try {
-        const std::filesystem::path saveDir =
-            options.saveDir.empty() ? Engine::DefaultSaveDir() : std::filesystem::path(options.saveDir);
+        const std::filesystem::path saveDir = options.saveDir.empty()
+                                                  ? Engine::DefaultSaveDir()
+                                                  : std::filesystem::path(options.saveDir);
         Engine::GameEngine engine({
             .contentDir = ContentDir(options.contentDir),
             .fixedFrameTime = 1.0f / 60.0f,
@@ -66,10 +70,11 @@ int main(int argc, char** argv) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count();
-        std::cout << "stickfling: ran " << ran << " frames headless (seed " << options.seed
-                  << ", " << engine.GetTime().TimeSinceStart() << " s of game time) in " << ms
+        std::cout << "stickfling: ran " << ran << " frames headless (seed " << options.seed << ", "
+                  << engine.GetTime().TimeSinceStart() << " s of game time) in " << ms
                   << " ms; saves in " << saveDir.string() << "\n";
-        if (options.printStore) PrintStore(engine.GetStore());
+        if (options.printStore)
+            PrintStore(engine.GetStore());
         Game::VelkornSDK::Reset();
     } catch (const Engine::ContentError& error) {
         std::cerr << "stickfling: " << error.what() << "\n";

@@ -4,16 +4,25 @@
 
 namespace Engine {
 
-const std::string& Component::Name() const { return _gameObject->Name(); }
+const std::string& Component::Name() const {
+    return _gameObject->Name();
+}
 
-void Component::SetName(std::string name) { _gameObject->SetName(std::move(name)); }
+void Component::SetName(std::string name) {
+    _gameObject->SetName(std::move(name));
+}
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
-GameEngine& Component::GetEngine() const { return _gameObject->GetEngine(); }
+GameEngine& Component::GetEngine() const {
+    return _gameObject->GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
-    if (_enabled == enabled || _destroyed) return;
+    if (_enabled == enabled || _destroyed)
+        return;
     _enabled = enabled;
     GetEngine().OnComponentEnabledChanged(*this);
 }
@@ -22,8 +31,12 @@ RoutineHandle Component::StartRoutine(float delay, std::function<void()> action)
     return GetEngine().GetRoutines().Start(*this, delay, std::move(action));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetEngine().GetRoutines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetEngine().GetRoutines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { GetEngine().GetRoutines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    GetEngine().GetRoutines().StopAll(*this);
+}
 
 }  // namespace Engine

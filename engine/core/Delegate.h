@@ -39,7 +39,8 @@ public:
         BindMember<const Owner>(owner, method);
     }
     Delegate(void (*function)(Args...)) {
-        if (function == nullptr) return;
+        if (function == nullptr)
+            return;
         _owner = reinterpret_cast<void*>(function);
         _invoke = &InvokeFree;
     }
@@ -67,7 +68,8 @@ public:
 
     // Calls the target unless the delegate is empty or its owner is dead.
     void operator()(Args... args) const {
-        if (_invoke == nullptr || !IsOwnerAlive()) return;
+        if (_invoke == nullptr || !IsOwnerAlive())
+            return;
         _invoke(*this, std::forward<Args>(args)...);
     }
 
@@ -82,7 +84,8 @@ private:
     template <class Owner, class Method>
     void BindMember(Owner* owner, Method method) {
         static_assert(sizeof(Method) <= sizeof(MethodBytes), "member pointer too large");
-        if (owner == nullptr || method == nullptr) return;
+        if (owner == nullptr || method == nullptr)
+            return;
         _owner = const_cast<void*>(static_cast<const void*>(owner));
         std::memcpy(_method.data(), &method, sizeof(Method));
         _invoke = &InvokeMember<Owner, Method>;
@@ -131,16 +134,19 @@ public:
     void Clear() { _handlers.clear(); }
 
     void Invoke(Args... args) const {
-        if (_handlers.empty()) return;
+        if (_handlers.empty())
+            return;
         const std::vector<Handler> snapshot = _handlers;
-        for (const Handler& handler : snapshot) handler(args...);
+        for (const Handler& handler : snapshot)
+            handler(args...);
     }
 
     std::size_t Count() const { return _handlers.size(); }
     bool IsEmpty() const { return _handlers.empty(); }
     bool Contains(const Handler& handler) const {
         for (const Handler& h : _handlers)
-            if (h == handler) return true;
+            if (h == handler)
+                return true;
         return false;
     }
 

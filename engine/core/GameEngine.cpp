@@ -28,7 +28,8 @@ GameEngine::GameEngine(EngineOptions options)
 }
 
 void GameEngine::SetStore(std::unique_ptr<KeyValueStore> store) {
-    if (!store) throw InvalidOperationError("SetStore: give a store (MemoryKeyValueStore for none)");
+    if (!store)
+        throw InvalidOperationError("SetStore: give a store (MemoryKeyValueStore for none)");
     _store = std::move(store);
 }
 
@@ -38,7 +39,8 @@ GameEngine::~GameEngine() {
     _graveyard.clear();
     _scenes.reset();
     // Modules go after the objects: components may talk to them while being destroyed.
-    while (!_modules.empty()) _modules.pop_back();
+    while (!_modules.empty())
+        _modules.pop_back();
     _resources.reset();
     _store.reset();
     g_current = nullptr;
@@ -50,7 +52,9 @@ GameEngine& GameEngine::Current() {
     return *g_current;
 }
 
-GameEngine* GameEngine::TryCurrent() { return g_current; }
+GameEngine* GameEngine::TryCurrent() {
+    return g_current;
+}
 
 template <class Hook>
 void GameEngine::Guarded(Component& component, const char* hook, Hook&& call) {
@@ -76,7 +80,8 @@ GameObject& GameEngine::CreateGameObject(std::string name, Transform* parent) {
     if (parent == nullptr) {
         Scene& scene = _buildingScene != nullptr ? *_buildingScene : _scenes->GetActiveScene();
         GameObject& object = CreateGameObjectIn(scene, std::move(name));
-        if (_buildingScene != nullptr) _sceneBuildRoots.emplace_back(object);
+        if (_buildingScene != nullptr)
+            _sceneBuildRoots.emplace_back(object);
         return object;
     }
     GameObject& object = CreateGameObjectIn(parent->GetGameObject().GetScene(), std::move(name));
@@ -96,17 +101,22 @@ GameObject& GameEngine::Instantiate(const ObjectTemplate& objectTemplate,
     try {
         root = CreateGameObject(objectTemplate.name, params.parent);
         objectTemplate.build(*root);
-        if (params.position) root->GetTransform().SetPosition(*params.position);
-        if (params.rotation) root->GetTransform().SetRotation(*params.rotation);
+        if (params.position)
+            root->GetTransform().SetPosition(*params.position);
+        if (params.rotation)
+            root->GetTransform().SetRotation(*params.rotation);
         // Wiring fails like a build: nothing of a tree that was never woken may stay behind.
-        if (params.wire) params.wire(*root);
+        if (params.wire)
+            params.wire(*root);
     } catch (...) {
         --_suspendLifecycle;
-        if (root) DestroyImmediate(*root);
+        if (root)
+            DestroyImmediate(*root);
         throw;
     }
     --_suspendLifecycle;
-    if (!LifecycleSuspended() && root) ActivateTree(*root);
+    if (!LifecycleSuspended() && root)
+        ActivateTree(*root);
     if (!root)
         throw InvalidOperationError("Instantiate: '" + objectTemplate.name +
                                     "' was destroyed while it was being made");
@@ -128,12 +138,15 @@ GameObject& GameEngine::Instantiate(std::string_view templateName,
     return Instantiate(*found, params);
 }
 
-void GameEngine::BuildScene(Scene& scene, const std::function<void(Scene&)>& builder) {
+void GameEngine::BuildScene(Scene& scene, const std::function<void(Scene&)>& builder,
+                            const std::function<void(Scene&)>& wire) {
     Scene* previous = _buildingScene;
     _buildingScene = &scene;
     ++_suspendLifecycle;
     try {
         builder(scene);
+        if (wire)
+            wire(scene);
     } catch (const std::exception& error) {
         Log::Error("Scene '{}': exception while building: {}", scene.Name(), error.what());
     }
@@ -141,11 +154,13 @@ void GameEngine::BuildScene(Scene& scene, const std::function<void(Scene&)>& bui
     _buildingScene = previous;
     std::vector<Ref<GameObject>> roots = std::move(_sceneBuildRoots);
     _sceneBuildRoots.clear();
-    if (LifecycleSuspended()) return;
+    if (LifecycleSuspended())
+        return;
     // Every root made by the builder wakes, including those it moved to another scene
     // (DontDestroyOnLoad) or under another object.
     for (auto& root : roots)
-        if (root && root->GetTransform().Parent() == nullptr) ActivateTree(*root);
+        if (root && root->GetTransform().Parent() == nullptr)
+            ActivateTree(*root);
 }
 
 void GameEngine::ActivateTree(GameObject& root) {
@@ -154,14 +169,16 @@ void GameEngine::ActivateTree(GameObject& root) {
     while (!stack.empty()) {
         GameObject* object = stack.back();
         stack.pop_back();
-        if (!object->ActiveInHierarchy()) continue;
+        if (!object->ActiveInHierarchy())
+            continue;
         order.emplace_back(object);
         const auto& children = object->GetTransform().Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.push_back(&(*it)->GetGameObject());
     }
     for (auto& object : order)
-        if (object && object->ActiveInHierarchy()) DeliverActivation(*object);
+        if (object && object->ActiveInHierarchy())
+            DeliverActivation(*object);
 }
 
 // ---- lifecycle delivery ------------------------------------------------------------------
@@ -170,11 +187,13 @@ void GameEngine::OnComponentAttached(Component& component) {
     component._behaviourIndex = _behaviours.size();
     _behaviours.push_back(&component);
     GameObject& object = component.GetGameObject();
-    if (LifecycleSuspended() || !object.ActiveInHierarchy()) return;
+    if (LifecycleSuspended() || !object.ActiveInHierarchy())
+        return;
     Ref<Component> alive(component);
     component._awoken = true;
     Guarded(component, "Awake", [&] { component.Awake(); });
-    if (alive) DeliverEnable(component);
+    if (alive)
+        DeliverEnable(component);
 }
 
 void GameEngine::OnComponentEnabledChanged(Component& component) {
@@ -192,9 +211,11 @@ void GameEngine::OnActiveChanged(GameObject& object) {
     const bool parentActive = parent == nullptr || parent->GetGameObject().ActiveInHierarchy();
     std::vector<Ref<GameObject>> changed;
     CollectHierarchyChanges(object, parentActive, changed);
-    if (LifecycleSuspended()) return;
+    if (LifecycleSuspended())
+        return;
     for (auto& ref : changed) {
-        if (!ref || ref->_destroyed) continue;
+        if (!ref || ref->_destroyed)
+            continue;
         if (ref->ActiveInHierarchy())
             DeliverActivation(*ref);
         else
@@ -216,27 +237,34 @@ void GameEngine::CollectHierarchyChanges(GameObject& object, bool parentActive,
 void GameEngine::DeliverActivation(GameObject& object) {
     std::vector<Ref<Component>> components;
     for (const auto& c : object._components)
-        if (dynamic_cast<Transform*>(c.get()) == nullptr) components.emplace_back(c.get());
+        if (dynamic_cast<Transform*>(c.get()) == nullptr)
+            components.emplace_back(c.get());
     for (auto& ref : components) {
         // A hook may have deactivated or destroyed the object on the way.
-        if (!object.ActiveInHierarchy() || object._destroyed) return;
-        if (!ref || ref->_destroyed) continue;
+        if (!object.ActiveInHierarchy() || object._destroyed)
+            return;
+        if (!ref || ref->_destroyed)
+            continue;
         Component& component = *ref;
         if (!component._awoken) {
             component._awoken = true;
             Guarded(component, "Awake", [&] { component.Awake(); });
         }
-        if (ref && component._enabled) DeliverEnable(component);
+        if (ref && component._enabled)
+            DeliverEnable(component);
     }
 }
 
 void GameEngine::DeliverDeactivation(GameObject& object) {
     _routines.StopAllOn(object);
     std::vector<Ref<Component>> components;
-    for (const auto& c : object._components) components.emplace_back(c.get());
+    for (const auto& c : object._components)
+        components.emplace_back(c.get());
     for (auto& ref : components) {
-        if (object.ActiveInHierarchy()) return;
-        if (ref) DeliverDisable(*ref);
+        if (object.ActiveInHierarchy())
+            return;
+        if (ref)
+            DeliverDisable(*ref);
     }
 }
 
@@ -244,20 +272,23 @@ void GameEngine::DeliverEnable(Component& component) {
     if (component._live || component._destroyed || !component._enabled || !component._awoken)
         return;
     GameObject& object = component.GetGameObject();
-    if (object._destroyed || !object.ActiveInHierarchy()) return;
+    if (object._destroyed || !object.ActiveInHierarchy())
+        return;
     component._live = true;
     QueueStart(component);
     Guarded(component, "OnEnable", [&] { component.OnEnable(); });
 }
 
 void GameEngine::DeliverDisable(Component& component) {
-    if (!component._live) return;
+    if (!component._live)
+        return;
     component._live = false;
     Guarded(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void GameEngine::QueueStart(Component& component) {
-    if (component._started || component._startQueued) return;
+    if (component._started || component._startQueued)
+        return;
     component._startQueued = true;
     _pendingStart.emplace_back(component);
 }
@@ -267,10 +298,12 @@ void GameEngine::RunPendingStarts() {
         std::vector<Ref<Component>> batch;
         batch.swap(_pendingStart);
         for (auto& ref : batch) {
-            if (!ref) continue;
+            if (!ref)
+                continue;
             Component& component = *ref;
             component._startQueued = false;
-            if (component._started || !component._live) continue;
+            if (component._started || !component._live)
+                continue;
             component._started = true;
             Guarded(component, "Start", [&] { component.Start(); });
         }
@@ -280,7 +313,8 @@ void GameEngine::RunPendingStarts() {
 // ---- destruction -------------------------------------------------------------------------
 
 void GameEngine::Destroy(GameObject& object) {
-    if (object._destroyed || object._destroyQueued) return;
+    if (object._destroyed || object._destroyQueued)
+        return;
     object._destroyQueued = true;
     _destroyQueue.emplace_back(static_cast<Object*>(&object));
 }
@@ -288,13 +322,15 @@ void GameEngine::Destroy(GameObject& object) {
 void GameEngine::Destroy(Component& component) {
     if (dynamic_cast<Transform*>(&component) != nullptr)
         throw InvalidOperationError("a Transform cannot be destroyed: destroy its game object");
-    if (component._destroyed || component._destroyQueued) return;
+    if (component._destroyed || component._destroyQueued)
+        return;
     component._destroyQueued = true;
     _destroyQueue.emplace_back(static_cast<Object*>(&component));
 }
 
 void GameEngine::DestroyImmediate(GameObject& object) {
-    if (object._destroyed) return;
+    if (object._destroyed)
+        return;
     object._destroyed = true;
     DestroyTree(object);
 }
@@ -313,24 +349,31 @@ void GameEngine::DestroyTree(GameObject& object) {
     }
     _routines.StopAllOn(object);
     std::vector<Component*> components;
-    for (const auto& c : object._components) components.push_back(c.get());
-    for (Component* c : components) DeliverDisable(*c);
+    for (const auto& c : object._components)
+        components.push_back(c.get());
+    for (Component* c : components)
+        DeliverDisable(*c);
     for (Component* c : components) {
-        if (c->_destroyed) continue;
+        if (c->_destroyed)
+            continue;
         c->_destroyed = true;
-        if (c->_awoken) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        if (c->_awoken)
+            Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
-    for (auto& module : _modules) module->OnGameObjectDestroyed(object);
+    for (auto& module : _modules)
+        module->OnGameObjectDestroyed(object);
     ReleaseObject(object);
 }
 
 void GameEngine::DestroyImmediate(Component& component) {
     if (dynamic_cast<Transform*>(&component) != nullptr)
         throw InvalidOperationError("a Transform cannot be destroyed: destroy its game object");
-    if (component._destroyed) return;
+    if (component._destroyed)
+        return;
     component._destroyed = true;
     DeliverDisable(component);
-    if (component._awoken) Guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
+    if (component._awoken)
+        Guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
     _routines.StopAll(component);
     RemoveBehaviour(component);
     component.MarkObjectDestroyed();
@@ -359,8 +402,8 @@ void GameEngine::ReleaseObject(GameObject& object) {
     object._transform->DetachFromParent();
     object.MarkObjectDestroyed();
     auto& owned = object._scene->_objects;
-    auto it = std::find_if(owned.begin(), owned.end(),
-                           [&](const auto& o) { return o.get() == &object; });
+    auto it =
+        std::find_if(owned.begin(), owned.end(), [&](const auto& o) { return o.get() == &object; });
     if (it != owned.end()) {
         _graveyard.push_back(std::move(*it));
         owned.erase(it);
@@ -395,7 +438,8 @@ void GameEngine::ProcessEndOfFrameDestruction() {
         std::vector<Ref<Object>> queue;
         queue.swap(_destroyQueue);
         for (auto& ref : queue) {
-            if (!ref) continue;
+            if (!ref)
+                continue;
             if (auto* object = dynamic_cast<GameObject*>(ref.Get()))
                 DestroyImmediate(*object);
             else if (auto* component = dynamic_cast<Component*>(ref.Get()))
@@ -407,10 +451,12 @@ void GameEngine::ProcessEndOfFrameDestruction() {
 }
 
 void GameEngine::CompactBehaviours() {
-    if (_deadBehaviours == 0) return;
+    if (_deadBehaviours == 0)
+        return;
     std::size_t out = 0;
     for (Component* c : _behaviours) {
-        if (c == nullptr) continue;
+        if (c == nullptr)
+            continue;
         c->_behaviourIndex = out;
         _behaviours[out++] = c;
     }
@@ -438,11 +484,18 @@ void GameEngine::RunPass(Pass pass) {
     const std::size_t count = _behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _behaviours[i];
-        if (c == nullptr || !c->_live || !c->_started) continue;
+        if (c == nullptr || !c->_live || !c->_started)
+            continue;
         switch (pass) {
-            case Pass::Fixed: Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
-            case Pass::Frame: Guarded(*c, "Update", [c] { c->Update(); }); break;
-            case Pass::Late: Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); }); break;
+            case Pass::Fixed:
+                Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+                break;
+            case Pass::Frame:
+                Guarded(*c, "Update", [c] { c->Update(); });
+                break;
+            case Pass::Late:
+                Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+                break;
         }
     }
 }
@@ -456,7 +509,8 @@ void GameEngine::Step() {
     _time._unscaledTime += dt;
 
     _scenes->ProcessPending();
-    for (auto& module : _modules) module->PollInput();
+    for (auto& module : _modules)
+        module->PollInput();
     RunPendingStarts();
 
     const double fixed = _time._fixedDeltaTime;
@@ -465,19 +519,24 @@ void GameEngine::Step() {
         _fixedAccumulator -= fixed;
         _time._inFixedStep = true;
         RunPass(Pass::Fixed);
-        for (auto& module : _modules) module->FixedStepTweens(static_cast<float>(fixed));
-        for (auto& module : _modules) module->Simulate(static_cast<float>(fixed));
-        for (auto& module : _modules) module->DeliverContacts();
+        for (auto& module : _modules)
+            module->FixedStepTweens(static_cast<float>(fixed));
+        for (auto& module : _modules)
+            module->Simulate(static_cast<float>(fixed));
+        for (auto& module : _modules)
+            module->DeliverContacts();
         _time._inFixedStep = false;
         RunPendingStarts();
     }
 
     RunPass(Pass::Frame);
     _routines.Poll();
-    for (auto& module : _modules) module->FrameTweens(_time._deltaTime);
+    for (auto& module : _modules)
+        module->FrameTweens(_time._deltaTime);
     RunPass(Pass::Late);
     ProcessEndOfFrameDestruction();
-    for (auto& module : _modules) module->Render();
+    for (auto& module : _modules)
+        module->Render();
 }
 
 int GameEngine::Run(int frames) {
@@ -490,20 +549,30 @@ int GameEngine::Run(int frames) {
 }
 
 void GameEngine::Quit() {
-    if (_quitDelivered) return;
+    if (_quitDelivered)
+        return;
     _quitDelivered = true;
     _quitRequested = true;
     const std::size_t count = _behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _behaviours[i];
-        if (c == nullptr || !c->_live) continue;
+        if (c == nullptr || !c->_live)
+            continue;
         Guarded(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
     }
 }
 
-void Destroy(GameObject& object) { object.GetEngine().Destroy(object); }
-void Destroy(Component& component) { component.GetEngine().Destroy(component); }
-void DestroyImmediate(GameObject& object) { object.GetEngine().DestroyImmediate(object); }
-void DestroyImmediate(Component& component) { component.GetEngine().DestroyImmediate(component); }
+void Destroy(GameObject& object) {
+    object.GetEngine().Destroy(object);
+}
+void Destroy(Component& component) {
+    component.GetEngine().Destroy(component);
+}
+void DestroyImmediate(GameObject& object) {
+    object.GetEngine().DestroyImmediate(object);
+}
+void DestroyImmediate(Component& component) {
+    component.GetEngine().DestroyImmediate(component);
+}
 
 }  // namespace Engine

@@ -119,14 +119,16 @@ public:
     template <class T>
     T* GetModule() const {
         for (const auto& m : _modules)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+            if (auto* t = dynamic_cast<T*>(m.get()))
+                return t;
         return nullptr;
     }
 
     // Creating objects. Without a parent the object goes to the active scene.
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
     GameObject& CreateGameObjectIn(Scene& scene, std::string name);
-    GameObject& Instantiate(const ObjectTemplate& objectTemplate, const InstantiateParams& params = {});
+    GameObject& Instantiate(const ObjectTemplate& objectTemplate,
+                            const InstantiateParams& params = {});
     GameObject& Instantiate(const ObjectTemplate& objectTemplate, Transform* parent,
                             const glm::vec3& position, const glm::quat& rotation);
     // By registered name; an unknown name is a programmer error.
@@ -147,7 +149,8 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Scene* scene : _scenes->AllScenes())
             for (GameObject* root : scene->RootGameObjects())
-                if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+                if (T* found = root->GetComponentInChildren<T>(includeInactive))
+                    return found;
         return nullptr;
     }
     template <class T>
@@ -155,7 +158,8 @@ public:
         std::vector<T*> found;
         for (Scene* scene : _scenes->AllScenes())
             for (GameObject* root : scene->RootGameObjects())
-                for (T* t : root->GetComponentsInChildren<T>(includeInactive)) found.push_back(t);
+                for (T* t : root->GetComponentsInChildren<T>(includeInactive))
+                    found.push_back(t);
         return found;
     }
 
@@ -193,7 +197,8 @@ private:
     void DestroyTree(GameObject& object);
     void ReleaseObject(GameObject& object);
     void MoveToScene(GameObject& object, Scene& scene);
-    void BuildScene(Scene& scene, const std::function<void(Scene&)>& builder);
+    void BuildScene(Scene& scene, const std::function<void(Scene&)>& builder,
+                    const std::function<void(Scene&)>& wire);
     void ProcessEndOfFrameDestruction();
     void CompactBehaviours();
     bool LifecycleSuspended() const { return _suspendLifecycle > 0; }

@@ -12,7 +12,8 @@ GameObject::GameObject(GameEngine& engine, Scene& scene, std::string name)
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
-    if (_activeSelf == active || _destroyed) return;
+    if (_activeSelf == active || _destroyed)
+        return;
     _activeSelf = active;
     _engine->OnActiveChanged(*this);
 }
@@ -26,9 +27,8 @@ void GameObject::SetLayer(int layer) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     if (_destroyed)
-        throw InvalidOperationError(
-            fmt::format("AddComponent on destroyed object '{}': keep a Ref and test it first",
-                        Name()));
+        throw InvalidOperationError(fmt::format(
+            "AddComponent on destroyed object '{}': keep a Ref and test it first", Name()));
     Component& c = *component;
     c._gameObject = this;
     _components.push_back(std::move(component));
@@ -41,9 +41,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     _engine->OnComponentAttached(c);
 }
 
-bool GameObject::IsUsable(const Component& c) { return !c._destroyed; }
+bool GameObject::IsUsable(const Component& c) {
+    return !c._destroyed;
+}
 
-std::size_t GameObject::ChildCount() const { return _transform->ChildCount(); }
+std::size_t GameObject::ChildCount() const {
+    return _transform->ChildCount();
+}
 
 GameObject& GameObject::ChildAt(std::size_t index) const {
     return _transform->GetChild(index).GetGameObject();

@@ -54,7 +54,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && IsUsable(*c)) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && IsUsable(*c))
+                return t;
         return nullptr;
     }
     template <class T>
@@ -101,20 +102,26 @@ namespace Engine {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !_activeInHierarchy) return nullptr;
-    if (T* own = GetComponent<T>()) return own;
+    if (!includeInactive && !_activeInHierarchy)
+        return nullptr;
+    if (T* own = GetComponent<T>())
+        return own;
     for (std::size_t i = 0; i < ChildCount(); ++i)
-        if (T* found = ChildAt(i).GetComponentInChildren<T>(includeInactive)) return found;
+        if (T* found = ChildAt(i).GetComponentInChildren<T>(includeInactive))
+            return found;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
-    if (!includeInactive && !_activeInHierarchy) return found;
-    for (T* own : GetComponents<T>()) found.push_back(own);
+    if (!includeInactive && !_activeInHierarchy)
+        return found;
+    for (T* own : GetComponents<T>())
+        found.push_back(own);
     for (std::size_t i = 0; i < ChildCount(); ++i)
-        for (T* t : ChildAt(i).GetComponentsInChildren<T>(includeInactive)) found.push_back(t);
+        for (T* t : ChildAt(i).GetComponentsInChildren<T>(includeInactive))
+            found.push_back(t);
     return found;
 }
 

@@ -10,12 +10,18 @@ namespace Engine {
 
 namespace {
 std::string TypeName(const nlohmann::json& value) {
-    if (value.is_number_integer()) return "an integer";
-    if (value.is_number()) return "a number";
-    if (value.is_string()) return "a string";
-    if (value.is_boolean()) return "a boolean";
-    if (value.is_array()) return "an array";
-    if (value.is_object()) return "an object";
+    if (value.is_number_integer())
+        return "an integer";
+    if (value.is_number())
+        return "a number";
+    if (value.is_string())
+        return "a string";
+    if (value.is_boolean())
+        return "a boolean";
+    if (value.is_array())
+        return "an array";
+    if (value.is_object())
+        return "an object";
     return "null";
 }
 
@@ -41,13 +47,15 @@ nlohmann::json ParseJsonText(std::string_view text, const std::string& file) {
         // nlohmann's message carries the line and column of the fault.
         std::string what = error.what();
         const auto at = what.find("parse error");
-        throw ContentError(file, "", "valid JSON (" + what.substr(at == std::string::npos ? 0 : at) + ")");
+        throw ContentError(file, "",
+                           "valid JSON (" + what.substr(at == std::string::npos ? 0 : at) + ")");
     }
 }
 
 nlohmann::json ParseJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string(), "", "a readable file");
+    if (!in)
+        throw ContentError(file.string(), "", "a readable file");
     std::ostringstream text;
     text << in.rdbuf();
     return ParseJsonText(text.str(), file.string());
@@ -56,10 +64,13 @@ nlohmann::json ParseJsonFile(const std::filesystem::path& file) {
 JsonReader::JsonReader(const nlohmann::json& value, std::string file, std::string pointer)
     : _value(&value), _file(std::move(file)), _pointer(std::move(pointer)) {}
 
-void JsonReader::Fail(const std::string& expected) const { throw ContentError(_file, _pointer, expected); }
+void JsonReader::Fail(const std::string& expected) const {
+    throw ContentError(_file, _pointer, expected);
+}
 
 void JsonReader::Require(bool ok, const char* expected) const {
-    if (!ok) Fail(fmt::format("{}, found {}", expected, TypeName(*_value)));
+    if (!ok)
+        Fail(fmt::format("{}, found {}", expected, TypeName(*_value)));
 }
 
 std::string JsonReader::ChildPointer(std::string_view token) const {
@@ -81,7 +92,8 @@ JsonReader JsonReader::operator[](std::string_view key) const {
 std::optional<JsonReader> JsonReader::Optional(std::string_view key) const {
     Require(_value->is_object(), "an object");
     auto it = _value->find(key);
-    if (it == _value->end()) return std::nullopt;
+    if (it == _value->end())
+        return std::nullopt;
     return JsonReader(*it, _file, ChildPointer(key));
 }
 
@@ -99,14 +111,16 @@ JsonReader JsonReader::At(std::size_t index) const {
 
 std::vector<JsonReader> JsonReader::Elements() const {
     std::vector<JsonReader> elements;
-    for (std::size_t i = 0; i < Size(); ++i) elements.push_back(At(i));
+    for (std::size_t i = 0; i < Size(); ++i)
+        elements.push_back(At(i));
     return elements;
 }
 
 std::vector<std::string> JsonReader::Keys() const {
     Require(_value->is_object(), "an object");
     std::vector<std::string> keys;
-    for (auto it = _value->begin(); it != _value->end(); ++it) keys.push_back(it.key());
+    for (auto it = _value->begin(); it != _value->end(); ++it)
+        keys.push_back(it.key());
     return keys;
 }
 
@@ -118,7 +132,8 @@ int JsonReader::Int(int min, int max) const {
     }
     Require(integral, "an integer");
     const double v = _value->get<double>();
-    if (v < min || v > max) Fail(fmt::format("an integer from {} to {}, found {}", min, max, v));
+    if (v < min || v > max)
+        Fail(fmt::format("an integer from {} to {}, found {}", min, max, v));
     return static_cast<int>(v);
 }
 
@@ -142,11 +157,14 @@ std::string JsonReader::String() const {
 
 std::size_t JsonReader::Choice(const std::vector<std::string_view>& choices) const {
     std::string list;
-    for (std::string_view c : choices) list += (list.empty() ? "\"" : ", \"") + std::string(c) + "\"";
-    if (!_value->is_string()) Fail(fmt::format("one of {}, found {}", list, TypeName(*_value)));
+    for (std::string_view c : choices)
+        list += (list.empty() ? "\"" : ", \"") + std::string(c) + "\"";
+    if (!_value->is_string())
+        Fail(fmt::format("one of {}, found {}", list, TypeName(*_value)));
     const std::string v = _value->get<std::string>();
     for (std::size_t i = 0; i < choices.size(); ++i)
-        if (choices[i] == v) return i;
+        if (choices[i] == v)
+            return i;
     Fail(fmt::format("one of {}, found \"{}\"", list, v));
 }
 

@@ -9,9 +9,12 @@ namespace Engine {
 
 std::string_view ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -31,9 +34,15 @@ ConsoleSink::~ConsoleSink() = default;
 
 void ConsoleSink::Write(LogLevel level, std::string_view line) {
     switch (level) {
-        case LogLevel::Info: _impl->logger->info(line); break;
-        case LogLevel::Warning: _impl->logger->warn(line); break;
-        case LogLevel::Error: _impl->logger->error(line); break;
+        case LogLevel::Info:
+            _impl->logger->info(line);
+            break;
+        case LogLevel::Warning:
+            _impl->logger->warn(line);
+            break;
+        case LogLevel::Error:
+            _impl->logger->error(line);
+            break;
     }
 }
 
@@ -44,7 +53,8 @@ void MemorySink::Write(LogLevel level, std::string_view line) {
 std::vector<std::string> MemorySink::Lines(LogLevel level) const {
     std::vector<std::string> lines;
     for (const Entry& e : _entries)
-        if (e.level == level) lines.push_back(e.line);
+        if (e.level == level)
+            lines.push_back(e.line);
     return lines;
 }
 
@@ -87,7 +97,8 @@ void Log::Write(LogLevel level, std::string_view line) {
         std::lock_guard guard(SinksLock());
         snapshot = Sinks();
     }
-    for (LogSink* sink : snapshot) sink->Write(level, line);
+    for (LogSink* sink : snapshot)
+        sink->Write(level, line);
 }
 
 }  // namespace Engine

@@ -58,12 +58,13 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : _target(target) {
-        if (target != nullptr) _token = static_cast<const Trackable*>(target)->Token();
+        if (target != nullptr)
+            _token = static_cast<const Trackable*>(target)->Token();
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _target(other.Raw()), _token(other.Token()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : _target(other.Raw()), _token(other.Token()) {}
 
     explicit operator bool() const { return _target != nullptr && _token.IsAlive(); }
     // The target, or nullptr once it is destroyed.

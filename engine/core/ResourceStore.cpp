@@ -4,20 +4,24 @@
 
 namespace Engine {
 
-ResourceStore::ResourceStore(std::filesystem::path contentDir) : _contentDir(std::move(contentDir)) {}
+ResourceStore::ResourceStore(std::filesystem::path contentDir)
+    : _contentDir(std::move(contentDir)) {}
 
 ResourceStore::~ResourceStore() = default;
 
 void ResourceStore::Index() {
-    if (_indexed) return;
+    if (_indexed)
+        return;
     _indexed = true;
     const std::filesystem::path root = _contentDir / "config";
     std::error_code error;
-    if (!std::filesystem::is_directory(root, error)) return;
+    if (!std::filesystem::is_directory(root, error))
+        return;
     std::vector<std::filesystem::path> files;
     for (auto it = std::filesystem::recursive_directory_iterator(root, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+        if (it->is_regular_file() && it->path().extension() == ".json")
+            files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
@@ -35,13 +39,15 @@ std::vector<std::size_t> ResourceStore::IndicesOf(std::string_view className) {
     Index();
     std::vector<std::size_t> indices;
     for (std::size_t i = 0; i < _entries.size(); ++i)
-        if (_entries[i].className == className) indices.push_back(i);
+        if (_entries[i].className == className)
+            indices.push_back(i);
     return indices;
 }
 
 std::vector<std::string> ResourceStore::AssetNames(std::string_view className) {
     std::vector<std::string> names;
-    for (std::size_t i : IndicesOf(className)) names.push_back(_entries[i].name);
+    for (std::size_t i : IndicesOf(className))
+        names.push_back(_entries[i].name);
     return names;
 }
 

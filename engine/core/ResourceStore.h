@@ -47,7 +47,8 @@ public:
     std::vector<Ref<T>> LoadAll() {
         std::vector<Ref<T>> found;
         const std::string className = TypeOf<T>().Name();
-        for (std::size_t i : IndicesOf(className)) found.emplace_back(LoadAs<T>(i));
+        for (std::size_t i : IndicesOf(className))
+            found.emplace_back(LoadAs<T>(i));
         return found;
     }
     // The asset of class T with this name, or an empty Ref.
@@ -55,7 +56,8 @@ public:
     Ref<T> Load(std::string_view name) {
         const std::string className = TypeOf<T>().Name();
         for (std::size_t i : IndicesOf(className))
-            if (_entries[i].name == name) return LoadAs<T>(i);
+            if (_entries[i].name == name)
+                return LoadAs<T>(i);
         return {};
     }
     // Class names found in the content, for messages.
@@ -88,7 +90,8 @@ private:
 
     template <class T>
     T* LoadAs(std::size_t index) {
-        if (!_entries[index].asset) Materialise(index, std::make_unique<T>());
+        if (!_entries[index].asset)
+            Materialise(index, std::make_unique<T>());
         return dynamic_cast<T*>(_entries[index].asset.get());
     }
 

@@ -25,26 +25,30 @@ RoutineHandle Routines::Start(Component& owner, float delay, std::function<void(
 }
 
 void Routines::Stop(RoutineHandle handle) {
-    if (!handle) return;
+    if (!handle)
+        return;
     for (Entry& e : _entries)
-        if (e.id == handle._id) e.stopped = true;
+        if (e.id == handle._id)
+            e.stopped = true;
 }
 
 void Routines::StopAll(const Component& owner) {
     for (Entry& e : _entries)
-        if (e.owner.Raw() == &owner) e.stopped = true;
+        if (e.owner.Raw() == &owner)
+            e.stopped = true;
 }
 
 void Routines::StopAllOn(const GameObject& object) {
     for (Entry& e : _entries)
-        if (e.object == &object) e.stopped = true;
+        if (e.object == &object)
+            e.stopped = true;
 }
 
 bool Routines::IsRunning(RoutineHandle handle) const {
-    if (!handle) return false;
-    return std::any_of(_entries.begin(), _entries.end(), [&](const Entry& e) {
-        return e.id == handle._id && !e.stopped && e.owner;
-    });
+    if (!handle)
+        return false;
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [&](const Entry& e) { return e.id == handle._id && !e.stopped && e.owner; });
 }
 
 std::size_t Routines::Count() const {
@@ -64,21 +68,23 @@ void Routines::Poll() {
             continue;
         }
         const Entry& e = _entries[i];
-        if (e.startFrame >= frame || now - e.startTime + kTimeTolerance < e.delay) continue;
+        if (e.startFrame >= frame || now - e.startTime + kTimeTolerance < e.delay)
+            continue;
         _entries[i].stopped = true;
         // The action may start routines and so grow the list: run a copy.
         std::function<void()> action = std::move(_entries[i].action);
         const Ref<Component> owner = _entries[i].owner;
         try {
-            if (action) action();
+            if (action)
+                action();
         } catch (const std::exception& error) {
             Log::Error("{}: exception in a waiting routine: {}",
                        owner ? owner->Name() : std::string("(destroyed)"), error.what());
         }
     }
-    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
-                                  [](const Entry& e) { return e.stopped; }),
-                   _entries.end());
+    _entries.erase(
+        std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.stopped; }),
+        _entries.end());
 }
 
 }  // namespace Engine

@@ -12,7 +12,8 @@ Scene::~Scene() = default;
 std::vector<GameObject*> Scene::RootGameObjects() const {
     std::vector<GameObject*> roots;
     for (const auto& object : _objects)
-        if (object->GetTransform().Parent() == nullptr) roots.push_back(object.get());
+        if (object->GetTransform().Parent() == nullptr)
+            roots.push_back(object.get());
     return roots;
 }
 
@@ -55,18 +56,21 @@ Scene& SceneManager::GetSceneAt(int index) const {
 
 Scene* SceneManager::GetSceneByName(std::string_view name) const {
     for (const auto& scene : _loaded)
-        if (scene->Name() == name) return scene.get();
+        if (scene->Name() == name)
+            return scene.get();
     return nullptr;
 }
 
-AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) {
+AsyncOperation SceneManager::LoadSceneAsync(std::string_view name,
+                                            std::function<void(Scene&)> wire) {
     AsyncOperation operation;
     if (!IsRegistered(name)) {
         Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build",
                    name);
         return operation;
     }
-    _pending.push_back({true, std::string(name), operation, _engine.GetTime().FrameCount()});
+    _pending.push_back(
+        {true, std::string(name), std::move(wire), operation, _engine.GetTime().FrameCount()});
     return operation;
 }
 
@@ -77,21 +81,23 @@ AsyncOperation SceneManager::UnloadSceneAsync(std::string_view name) {
         Log::Error("Scene '{}' is not loaded as an unloadable scene", name);
         return operation;
     }
-    _pending.push_back({false, std::string(name), operation, _engine.GetTime().FrameCount()});
+    _pending.push_back({false, std::string(name), {}, operation, _engine.GetTime().FrameCount()});
     return operation;
 }
 
 void SceneManager::Complete(AsyncOperation& operation) {
     operation._state->done = true;
     auto callbacks = std::move(operation._state->callbacks);
-    for (auto& callback : callbacks) callback();
+    for (auto& callback : callbacks)
+        callback();
 }
 
 void SceneManager::ProcessPending() {
     const std::int64_t frame = _engine.GetTime().FrameCount();
     std::vector<Pending> due;
     std::vector<Pending> later;
-    for (Pending& p : _pending) (p.requestedFrame < frame ? due : later).push_back(std::move(p));
+    for (Pending& p : _pending)
+        (p.requestedFrame < frame ? due : later).push_back(std::move(p));
     _pending = std::move(later);
 
     for (Pending& p : due) {
@@ -100,11 +106,13 @@ void SceneManager::ProcessPending() {
                                    [&](const Registered& r) { return r.name == p.name; });
             _loaded.push_back(std::unique_ptr<Scene>(new Scene(p.name)));
             Scene& scene = *_loaded.back();
-            _engine.BuildScene(scene, it->builder);
+            _engine.BuildScene(scene, it->builder, p.wire);
             scene._loaded = true;
         } else if (Scene* scene = GetSceneByName(p.name)) {
-            for (GameObject* root : scene->RootGameObjects()) _engine.DestroyImmediate(*root);
-            if (_active == scene) _active = _loaded.front().get();
+            for (GameObject* root : scene->RootGameObjects())
+                _engine.DestroyImmediate(*root);
+            if (_active == scene)
+                _active = _loaded.front().get();
             _loaded.erase(std::find_if(_loaded.begin(), _loaded.end(),
                                        [&](const auto& s) { return s.get() == scene; }));
         }
@@ -122,18 +130,22 @@ Scene& SceneManager::PersistentScene() {
 
 std::vector<Scene*> SceneManager::AllScenes() const {
     std::vector<Scene*> scenes;
-    for (const auto& s : _loaded) scenes.push_back(s.get());
-    if (_persistent) scenes.push_back(_persistent.get());
+    for (const auto& s : _loaded)
+        scenes.push_back(s.get());
+    if (_persistent)
+        scenes.push_back(_persistent.get());
     return scenes;
 }
 
 void SceneManager::UnloadAll() {
     _pending.clear();
     if (_persistent)
-        for (GameObject* root : _persistent->RootGameObjects()) _engine.DestroyImmediate(*root);
+        for (GameObject* root : _persistent->RootGameObjects())
+            _engine.DestroyImmediate(*root);
     // Newest scenes first, the main scene last.
     for (auto it = _loaded.rbegin(); it != _loaded.rend(); ++it)
-        for (GameObject* root : (*it)->RootGameObjects()) _engine.DestroyImmediate(*root);
+        for (GameObject* root : (*it)->RootGameObjects())
+            _engine.DestroyImmediate(*root);
 }
 
 }  // namespace Engine

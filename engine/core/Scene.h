@@ -83,7 +83,8 @@ public:
 
     // Starts loading a registered scene additively. An unknown name logs an error and returns an
     // operation that never completes, as a missing scene would in a shipped build.
-    AsyncOperation LoadSceneAsync(std::string_view name);
+    // `wire` runs once the scene is built and before any Awake in it, as for a template.
+    AsyncOperation LoadSceneAsync(std::string_view name, std::function<void(Scene&)> wire = {});
     // Starts unloading a loaded scene; its objects are destroyed in a later frame.
     AsyncOperation UnloadSceneAsync(std::string_view name);
 
@@ -100,6 +101,7 @@ private:
     struct Pending {
         bool load;
         std::string name;
+        std::function<void(Scene&)> wire;
         AsyncOperation operation;
         std::int64_t requestedFrame;
     };

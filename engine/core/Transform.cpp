@@ -17,9 +17,11 @@ constexpr float kRadiansToDegrees = 57.29577951308232f;
 
 float WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0.0f) wrapped += 360.0f;
+    if (wrapped < 0.0f)
+        wrapped += 360.0f;
     // fmod of a value just below a multiple of 360 can round up to 360 after the addition.
-    if (wrapped >= 360.0f || wrapped == -0.0f) wrapped = 0.0f;
+    if (wrapped >= 360.0f || wrapped == -0.0f)
+        wrapped = 0.0f;
     return wrapped;
 }
 
@@ -113,31 +115,36 @@ Transform& Transform::GetChild(std::size_t index) const {
 
 Transform* Transform::Find(std::string_view name) const {
     for (Transform* child : _children)
-        if (child->Name() == name) return child;
+        if (child->Name() == name)
+            return child;
     return nullptr;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t != nullptr; t = t->_parent)
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     return false;
 }
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->_parent != nullptr) t = t->_parent;
+    while (t->_parent != nullptr)
+        t = t->_parent;
     return *t;
 }
 
 void Transform::DetachFromParent() {
-    if (_parent == nullptr) return;
+    if (_parent == nullptr)
+        return;
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == _parent) return;
+    if (parent == _parent)
+        return;
     if (parent != nullptr && parent->IsChildOf(*this))
         throw InvalidOperationError(
             "SetParent: the new parent is this transform or one of its children");

@@ -8,7 +8,8 @@
 namespace Engine {
 
 std::string TypeId::FullName() const {
-    if (_info == nullptr) return {};
+    if (_info == nullptr)
+        return {};
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(_info->name(), nullptr, nullptr, &status), std::free);
@@ -31,9 +32,12 @@ std::string TypeId::Name() const {
     // Template arguments may hold points of their own; cut at the last point outside them.
     int depth = 0;
     for (std::size_t i = full.size(); i-- > 0;) {
-        if (full[i] == '>') ++depth;
-        if (full[i] == '<') --depth;
-        if (full[i] == '.' && depth == 0) return full.substr(i + 1);
+        if (full[i] == '>')
+            ++depth;
+        if (full[i] == '<')
+            --depth;
+        if (full[i] == '.' && depth == 0)
+            return full.substr(i + 1);
     }
     return full;
 }

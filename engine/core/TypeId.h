@@ -28,11 +28,13 @@ public:
     std::string Name() const;
 
     friend bool operator==(const TypeId& a, const TypeId& b) {
-        if (a._info == b._info) return true;
+        if (a._info == b._info)
+            return true;
         return a._info != nullptr && b._info != nullptr && *a._info == *b._info;
     }
     friend bool operator<(const TypeId& a, const TypeId& b) {
-        if (a._info == nullptr || b._info == nullptr) return a._info == nullptr && b._info != nullptr;
+        if (a._info == nullptr || b._info == nullptr)
+            return a._info == nullptr && b._info != nullptr;
         return a._info->before(*b._info);
     }
     std::size_t Hash() const { return _info == nullptr ? 0 : _info->hash_code(); }

@@ -170,21 +170,20 @@ void DiContainer::InjectTree(GameObject& root, std::vector<Ref<Component>>* inje
 }
 
 void DiContainer::InjectGameObject(GameObject& root) const {
-    InjectTree(root, nullptr);
+    for (Ref<Component>& ref : ComponentsOf(root)) {
+        auto* injectable = dynamic_cast<Injectable*>(ref.Get());
+        if (injectable == nullptr)
+            continue;
+        const bool done = std::any_of(_injectedAtBuild.begin(), _injectedAtBuild.end(),
+                                      [&](const Ref<Component>& r) { return r == ref.Get(); });
+        if (!done)
+            InjectComponent(*ref, *injectable);
+    }
 }
 
 void DiContainer::InjectScene(const Scene& scene) const {
-    for (GameObject* root : scene.RootGameObjects()) {
-        for (Ref<Component>& ref : ComponentsOf(*root)) {
-            auto* injectable = dynamic_cast<Injectable*>(ref.Get());
-            if (injectable == nullptr)
-                continue;
-            const bool done = std::any_of(_injectedAtBuild.begin(), _injectedAtBuild.end(),
-                                          [&](const Ref<Component>& r) { return r == ref.Get(); });
-            if (!done)
-                InjectComponent(*ref, *injectable);
-        }
-    }
+    for (GameObject* root : scene.RootGameObjects())
+        InjectGameObject(*root);
 }
 
 GameObject& DiContainer::Instantiate(const ObjectTemplate& objectTemplate,

@@ -112,7 +112,7 @@ public:
     GameObject& Instantiate(const ObjectTemplate& objectTemplate,
                             InstantiateParams params = {}) const;
     // Injects every Injectable component of an existing tree, parents first, inactive objects
-    // included.
+    // included, except those Build injected already.
     void InjectGameObject(GameObject& root) const;
     // Injects every Injectable component of a scene that Build has not injected already.
     void InjectScene(const Scene& scene) const;

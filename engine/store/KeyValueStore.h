@@ -39,7 +39,8 @@ public:
     bool HasKey(std::string_view key) const override { return _values.find(key) != _values.end(); }
     void DeleteKey(std::string_view key) override {
         auto it = _values.find(key);
-        if (it != _values.end()) _values.erase(it);
+        if (it != _values.end())
+            _values.erase(it);
     }
     void DeleteAll() override { _values.clear(); }
     std::vector<std::pair<std::string, std::int32_t>> Entries() const override {

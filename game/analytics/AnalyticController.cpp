@@ -28,7 +28,9 @@ void AnalyticController::OnDisable() {
     Unsubscribe(this, &AnalyticController::OnMergeStickmanAddedMerge);
 }
 
-int AnalyticController::LevelNumber() const { return _storageManager->CurrentLevelIndex() + 1; }
+int AnalyticController::LevelNumber() const {
+    return _storageManager->CurrentLevelIndex() + 1;
+}
 
 void AnalyticController::OnLevelStarted(const LevelEvents::OnEnterStartProccessLevelEvent&) {
     VelkornSDK::Analytics().GetLevel(LevelNumber()).ProgressionStart();

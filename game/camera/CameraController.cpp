@@ -7,13 +7,18 @@ namespace Game {
 
 using Events::CameraEvents;
 
-void CameraState::Enter() { StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::Camera()); }
+void CameraState::Enter() {
+    StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::Camera());
+}
 
-void CameraState::Exit() { StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::Camera()); }
+void CameraState::Exit() {
+    StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::Camera());
+}
 
 void CameraController::InitController() {
     BaseController::InitController();
-    if (_cameraModel.OnEnableInit()) SetEnabled(false);
+    if (_cameraModel.OnEnableInit())
+        SetEnabled(false);
     AddState<AimCameraState>(*this, *stateMachine);
     AddState<RagdollCameraState>(*this, *stateMachine);
     AddState<MergeCameraState>(*this, *stateMachine);

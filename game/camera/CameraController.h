@@ -20,7 +20,9 @@ class CameraState : public State {
 public:
     CameraState(CameraController& cameraController, StateMachine& stateMachine,
                 std::string currentState)
-        : State(stateMachine), cameraController(cameraController), _currentState(std::move(currentState)) {}
+        : State(stateMachine),
+          cameraController(cameraController),
+          _currentState(std::move(currentState)) {}
 
     void Enter() override;
     void Exit() override;
@@ -33,11 +35,11 @@ private:
     const std::string _currentState;
 };
 
-#define STICKFLING_CAMERA_STATE(Class)                              \
-    class Class final : public CameraState {                        \
-    public:                                                         \
+#define STICKFLING_CAMERA_STATE(Class)                             \
+    class Class final : public CameraState {                       \
+    public:                                                        \
         Class(CameraController& controller, StateMachine& machine) \
-            : CameraState(controller, machine, #Class) {}           \
+            : CameraState(controller, machine, #Class) {}          \
     };
 
 STICKFLING_CAMERA_STATE(AimCameraState)

@@ -34,8 +34,8 @@ void BuildLevel(Engine::GameObject& root) {
     auto& level = root.AddComponent<LevelController>();
     auto& player = engine.CreateGameObject("PlayerStatesController", &root.GetTransform())
                        .AddComponent<PlayerStatesController>();
-    auto& camera =
-        engine.CreateGameObject("CameraController", &root.GetTransform()).AddComponent<CameraController>();
+    auto& camera = engine.CreateGameObject("CameraController", &root.GetTransform())
+                       .AddComponent<CameraController>();
     camera.GetTransform().SetPosition({0.0f, 6.0f, -10.0f});
     camera.GetTransform().SetEulerAngles({20.0f, 0.0f, 0.0f});
     root.AddComponent<LevelControllerInstaller>().SetTarget(level);
@@ -55,15 +55,22 @@ void RegisterGameTemplates(Engine::GameEngine& engine) {
                             root.AddComponent<GameManager>();
                             root.AddComponent<AnalyticController>();
                         }});
-    templates.Register({"ProjectContext", [](Engine::GameObject& root) {
-                            // Stores first, the game manager last: its creation step uses the rest.
-                            AddInstaller<StorageManagerInstaller>(root, "StorageManager");
-                            AddInstaller<MergeStickmanStorageInstaller>(root, "MergeStickmanStorage");
-                            AddInstaller<UIControllerInstaller>(root, "UIController");
-                            AddInstaller<LevelTemplateManagerInstaller>(root, "LevelTemplateManager");
-                            AddInstaller<GameManagerInstaller>(root, "GameManager");
-                        }});
-    for (const char* name : {"Level1", "Level2", "Level3"}) templates.Register({name, &BuildLevel});
+    templates.Register(
+        {"ProjectContext", [](Engine::GameObject& root) {
+             // Stores first, the game manager last: its creation step uses the rest.
+             AddInstaller<StorageManagerInstaller>(root, "StorageManager");
+             AddInstaller<MergeStickmanStorageInstaller>(root, "MergeStickmanStorage");
+             AddInstaller<UIControllerInstaller>(root, "UIController");
+             AddInstaller<LevelTemplateManagerInstaller>(root, "LevelTemplateManager");
+             AddInstaller<GameManagerInstaller>(root, "GameManager");
+         }});
+    for (const char* name : {"Level1", "Level2", "Level3"}) {
+        templates.Register({name, &BuildLevel});
+        // The same level as a scene of its own, for a level system of scene levels.
+        engine.GetSceneManager().RegisterScene(
+            std::string(name) + "Scene",
+            [&engine, name](Engine::Scene&) { engine.Instantiate(name); });
+    }
 }
 
 }  // namespace Game

@@ -4,7 +4,8 @@
 //   "GameManager" (with the analytics reporter)   the persistent objects;
 //   "ProjectContext"   the installers of the persistent objects, in start-up order;
 //   "Level1", "Level2", "Level3"   the level templates: the level's controllers and their
-//                                  installers.
+//                                  installers;
+// and the scenes "Level1Scene", "Level2Scene", "Level3Scene", each holding a copy of its level.
 
 #include <string>
 #include <vector>

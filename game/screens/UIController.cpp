@@ -7,9 +7,13 @@ namespace Game {
 
 using Events::LevelEvents;
 
-void UIState::Enter() { StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::UI()); }
+void UIState::Enter() {
+    StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::UI());
+}
 
-void UIState::Exit() { StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::UI()); }
+void UIState::Exit() {
+    StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::UI());
+}
 
 void UIController::InitController() {
     BaseController::InitController();
@@ -18,8 +22,8 @@ void UIController::InitController() {
     AddState<WinUIState>(*this, *stateMachine);
     AddState<LostUIState>(*this, *stateMachine);
     AddState<NoneUIState>(*this, *stateMachine);
-    EventHolder<LevelEvents::OnEnterMergeLevelEvent>::AddListener({this, &UIController::StartLevelEvent},
-                                                                  false);
+    EventHolder<LevelEvents::OnEnterMergeLevelEvent>::AddListener(
+        {this, &UIController::StartLevelEvent}, false);
     EventHolder<LevelEvents::OnEnterStartProccessLevelEvent>::AddListener(
         {this, &UIController::ProccessLevelEvent}, false);
 }

@@ -29,11 +29,11 @@ private:
     const std::string _currentState;
 };
 
-#define STICKFLING_UI_STATE(Class, LogName)                       \
-    class Class final : public UIState {                          \
-    public:                                                       \
-        Class(UIController& controller, StateMachine& machine)   \
-            : UIState(machine, controller, LogName) {}            \
+#define STICKFLING_UI_STATE(Class, LogName)                    \
+    class Class final : public UIState {                       \
+    public:                                                    \
+        Class(UIController& controller, StateMachine& machine) \
+            : UIState(machine, controller, LogName) {}         \
     };
 
 STICKFLING_UI_STATE(MenuUIState, "MenuState")

@@ -4,9 +4,13 @@
 
 namespace Game {
 
-void PlayerState::Enter() { StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::Player()); }
+void PlayerState::Enter() {
+    StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::Player());
+}
 
-void PlayerState::Exit() { StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::Player()); }
+void PlayerState::Exit() {
+    StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::Player());
+}
 
 void PlayerStatesController::InitController() {
     BaseController::InitController();

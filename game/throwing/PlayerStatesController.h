@@ -33,11 +33,11 @@ private:
     const std::string _currentState;
 };
 
-#define STICKFLING_PLAYER_STATE(Class, LogName)                           \
-    class Class final : public PlayerState {                              \
-    public:                                                               \
+#define STICKFLING_PLAYER_STATE(Class, LogName)                          \
+    class Class final : public PlayerState {                             \
+    public:                                                              \
         Class(PlayerStatesController& controller, StateMachine& machine) \
-            : PlayerState(controller, machine, LogName) {}                \
+            : PlayerState(controller, machine, LogName) {}               \
     };
 
 STICKFLING_PLAYER_STATE(NonePlayerState, "NoneState")

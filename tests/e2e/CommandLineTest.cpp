@@ -27,7 +27,8 @@ TEST(CommandLine, ExitStatusAndWhatIsPrinted) {
     };
     for (const Case& c : cases) {
         std::string joined;
-        for (const auto& a : c.arguments) joined += a + " ";
+        for (const auto& a : c.arguments)
+            joined += a + " ";
         SCOPED_TRACE(joined);
         const auto run = RunGame(c.arguments);
         EXPECT_EQ(run.exitStatus, c.status) << run.out << run.err;

@@ -20,7 +20,8 @@ namespace {
 void CopyContentWith(const TempDir& content, const std::string& asset, const std::string& text) {
     const std::filesystem::path shipped = std::filesystem::path(STICKFLING_SOURCE_DIR) / "content";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(shipped)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file())
+            continue;
         const auto relative = std::filesystem::relative(entry.path(), shipped);
         std::ifstream in(entry.path());
         std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -44,25 +45,29 @@ TEST(Configuration, EachKindOfFaultStopsTheGameWithOneClearLine) {
     };
     const Case cases[] = {
         {"syntax", "GenerallGameConfig", R"({"class": "GenerallGameConfig", )", "/"},
-        {"type", "GenerallGameConfig", Patched("GenerallGameConfig", {{"completeDestructionPercent", "most"}}),
+        {"type", "GenerallGameConfig",
+         Patched("GenerallGameConfig", {{"completeDestructionPercent", "most"}}),
          "/completeDestructionPercent"},
-        {"range", "GenerallGameConfig", Patched("GenerallGameConfig", {{"completeDestructionPercent", 101}}),
+        {"range", "GenerallGameConfig",
+         Patched("GenerallGameConfig", {{"completeDestructionPercent", 101}}),
          "/completeDestructionPercent"},
         {"dangling asset", "GameConfig", Patched("GameConfig", {{"mergeConfig", "NoSuchConfig"}}),
          "/mergeConfig"},
-        {"dangling template", "LevelSystem", Patched("LevelSystem", {{"levelTemplates", {"Level1", "Level9"}}}),
-         "/levelTemplates/1"},
+        {"dangling template", "LevelSystem",
+         Patched("LevelSystem", {{"levelTemplates", {"Level1", "Level9"}}}), "/levelTemplates/1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir content, save;
         CopyContentWith(content, c.asset, c.text);
-        const auto result = RunGame({"--headless", "--frames", "3", "--content-dir", content.Path().string(),
-                                     "--save-dir", save.Path().string()});
+        const auto result = RunGame({"--headless", "--frames", "3", "--content-dir",
+                                     content.Path().string(), "--save-dir", save.Path().string()});
         EXPECT_EQ(result.exitStatus, 2) << result.out << result.err;
-        EXPECT_NE(result.err.find(std::string(c.asset) + ".json: " + c.pointer), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(std::string(c.asset) + ".json: " + c.pointer), std::string::npos)
+            << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        EXPECT_EQ(result.out.find("ran"), std::string::npos) << "nothing runs on a bad configuration";
+        EXPECT_EQ(result.out.find("ran"), std::string::npos)
+            << "nothing runs on a bad configuration";
     }
 }
 

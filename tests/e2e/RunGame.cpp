@@ -14,7 +14,8 @@ std::string Drain(int fd) {
     std::string text;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
     return text;
 }
 }  // namespace
@@ -25,17 +26,20 @@ GameRun RunGame(const std::vector<std::string>& arguments) {
     char errName[] = "/tmp/stickfling-err-XXXXXX";
     const int outFd = mkstemp(outName);
     const int errFd = mkstemp(errName);
-    if (outFd < 0 || errFd < 0) throw std::runtime_error("mkstemp failed");
+    if (outFd < 0 || errFd < 0)
+        throw std::runtime_error("mkstemp failed");
 
     std::vector<std::string> argv{STICKFLING_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> raw;
-    for (auto& a : argv) raw.push_back(a.data());
+    for (auto& a : argv)
+        raw.push_back(a.data());
     raw.push_back(nullptr);
 
     // Runs never touch the tester's own saves: without --save-dir they go to a fresh folder.
     char saveName[] = "/tmp/stickfling-save-XXXXXX";
-    if (mkdtemp(saveName) == nullptr) throw std::runtime_error("mkdtemp failed");
+    if (mkdtemp(saveName) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
 
     const pid_t pid = fork();
     if (pid == 0) {

@@ -22,7 +22,8 @@ std::string Slurp(const std::filesystem::path& file) {
 }
 
 Testing::GameRun Play(const TempDir& save) {
-    return RunGame({"--headless", "--frames", "30", "--save-dir", save.Path().string(), "--print-store"});
+    return RunGame(
+        {"--headless", "--frames", "30", "--save-dir", save.Path().string(), "--print-store"});
 }
 
 TEST(Saves, AFirstLaunchQuitEarlyStartsOverAndAnalyticsAppend) {
@@ -36,26 +37,34 @@ TEST(Saves, AFirstLaunchQuitEarlyStartsOverAndAnalyticsAppend) {
     }
     const std::string analytics = Slurp(save.Path() / "analytics.jsonl");
     int lines = 0;
-    for (char c : analytics) lines += c == '\n';
+    for (char c : analytics)
+        lines += c == '\n';
     EXPECT_EQ(lines, 2) << analytics;
-    EXPECT_NE(analytics.find(R"("call":"ProgressionStart","level":1)"), std::string::npos) << analytics;
+    EXPECT_NE(analytics.find(R"("call":"ProgressionStart","level":1)"), std::string::npos)
+        << analytics;
 }
 
 TEST(Saves, AReturningPlayerKeepsEverything) {
     TempDir save;
     {
         auto store = Engine::SqliteKeyValueStore::Open(save.Path());
-        for (const auto& [key, value] : std::vector<std::pair<std::string, int>>{
-                 {"IsItFirstLaunch", 1}, {"IsMergeTutorial", 1}, {"IsItFirstInition", 1},
-                 {"HighScoreLevelIndex", 4}, {"LevelLoopIndexKey", 1}, {"MoneyCountKey", 500},
-                 {"BabyStickmanKey", 3}, {"MergeCountBoughtKey", 7}})
+        for (const auto& [key, value] :
+             std::vector<std::pair<std::string, int>>{{"IsItFirstLaunch", 1},
+                                                      {"IsMergeTutorial", 1},
+                                                      {"IsItFirstInition", 1},
+                                                      {"HighScoreLevelIndex", 4},
+                                                      {"LevelLoopIndexKey", 1},
+                                                      {"MoneyCountKey", 500},
+                                                      {"BabyStickmanKey", 3},
+                                                      {"MergeCountBoughtKey", 7}})
             store->SetInt(key, value);
     }
     const auto result = Play(save);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    for (const char* line : {"HighScoreLevelIndex = 4", "LevelLoopIndexKey = 1", "MoneyCountKey = 500",
-                             "BabyStickmanKey = 3", "MergeCountBoughtKey = 7", "IsItFirstLaunch = 1",
-                             "IsMergeTutorial = 1", "TeenagerStickmanKey = 0"})
+    for (const char* line :
+         {"HighScoreLevelIndex = 4", "LevelLoopIndexKey = 1", "MoneyCountKey = 500",
+          "BabyStickmanKey = 3", "MergeCountBoughtKey = 7", "IsItFirstLaunch = 1",
+          "IsMergeTutorial = 1", "TeenagerStickmanKey = 0"})
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
 }
 
@@ -81,7 +90,8 @@ TEST(Saves, AnUnreadableSaveIsMovedAsideAndTheGameStartsFresh) {
 TEST(Saves, AnUnusableSaveFolderIsReportedWithStatusTwo) {
     TempDir save;
     save.Write("file", "x");
-    const auto result = RunGame({"--headless", "--frames", "3", "--save-dir", (save.Path() / "file").string()});
+    const auto result =
+        RunGame({"--headless", "--frames", "3", "--save-dir", (save.Path() / "file").string()});
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_NE(result.err.find("file"), std::string::npos) << result.err;
 }

@@ -32,21 +32,25 @@ StoreEntries ReturningPlayer(int levelIndex, int money) {
 GameWorld::GameWorld(GameWorldOptions options) : _options(std::move(options)) {
     const std::filesystem::path shipped = std::filesystem::path(STICKFLING_SOURCE_DIR) / "content";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(shipped / "config")) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        if (!entry.is_regular_file() || entry.path().extension() != ".json")
+            continue;
         nlohmann::json json = Engine::ParseJsonFile(entry.path());
         auto patch = _options.patches.find(entry.path().stem().string());
-        if (patch != _options.patches.end()) json.merge_patch(patch->second);
+        if (patch != _options.patches.end())
+            json.merge_patch(patch->second);
         _content.Write(std::filesystem::relative(entry.path(), shipped).string(), json.dump(2));
     }
     _world = std::make_unique<TestWorld>(Engine::EngineOptions{.contentDir = _content.Path()});
     if (_options.makeStore) {
         GetEngine().SetStore(_options.makeStore());
     }
-    for (const auto& [key, value] : _options.seed) Store().SetInt(key, value);
+    for (const auto& [key, value] : _options.seed)
+        Store().SetInt(key, value);
 }
 
 GameWorld::~GameWorld() {
-    for (auto& unwatch : _unwatch) unwatch();
+    for (auto& unwatch : _unwatch)
+        unwatch();
     // The engine goes first: its objects use the container while they are destroyed.
     _world.reset();
     _root.reset();
@@ -68,21 +72,32 @@ Game::MergeStickmanStorage& GameWorld::Inventory() {
     return *GetEngine().FindObjectOfType<Game::MergeStickmanStorage>();
 }
 
-Game::LevelController* GameWorld::Level() { return GetEngine().FindObjectOfType<Game::LevelController>(); }
+Game::LevelController* GameWorld::Level() {
+    return GetEngine().FindObjectOfType<Game::LevelController>();
+}
 
 namespace {
 template <class TController>
 Engine::TypeId StateOf(Engine::GameEngine& engine) {
     auto* controller = engine.FindObjectOfType<TController>();
-    if (controller == nullptr || controller->CurrentState() == nullptr) return {};
+    if (controller == nullptr || controller->CurrentState() == nullptr)
+        return {};
     return Engine::TypeId::OfObject(*controller->CurrentState());
 }
 }  // namespace
 
-Engine::TypeId GameWorld::LevelState() { return StateOf<Game::LevelController>(GetEngine()); }
-Engine::TypeId GameWorld::PlayerState() { return StateOf<Game::PlayerStatesController>(GetEngine()); }
-Engine::TypeId GameWorld::CameraState() { return StateOf<Game::CameraController>(GetEngine()); }
-Engine::TypeId GameWorld::ScreenState() { return StateOf<Game::UIController>(GetEngine()); }
+Engine::TypeId GameWorld::LevelState() {
+    return StateOf<Game::LevelController>(GetEngine());
+}
+Engine::TypeId GameWorld::PlayerState() {
+    return StateOf<Game::PlayerStatesController>(GetEngine());
+}
+Engine::TypeId GameWorld::CameraState() {
+    return StateOf<Game::CameraController>(GetEngine());
+}
+Engine::TypeId GameWorld::ScreenState() {
+    return StateOf<Game::UIController>(GetEngine());
+}
 
 int GameWorld::CountRaised(const std::string& name) const {
     return static_cast<int>(std::count(_raised.begin(), _raised.end(), name));

@@ -3,7 +3,8 @@
 // that drive the level flow through the bus. The shipped configuration is copied to a temporary
 // content folder, with JSON merge patches applied per asset, and the store can be seeded.
 //
-//     Testing::GameWorld game({.patches = {{"GenerallGameConfig", {{"completeDestructionPercent", 50}}}},
+//     Testing::GameWorld game({.patches = {{"GenerallGameConfig", {{"completeDestructionPercent",
+//     50}}}},
 //                              .seed = Testing::ReturningPlayer()});
 //     game.Start();                       // first level created, merge phase entered
 //     game.Raise(UIEvents::OnStartEvent());

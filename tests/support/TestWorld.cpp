@@ -7,8 +7,10 @@
 namespace Testing {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stickfling-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "stickfling-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
     _path = pattern;
 }
 
@@ -27,16 +29,20 @@ std::filesystem::path TempDir::Write(const std::string& relative, const std::str
 TestWorld::TestWorld(Engine::EngineOptions options)
     : _engine(std::make_unique<Engine::GameEngine>(std::move(options))) {}
 
-TestWorld::~TestWorld() { _engine.reset(); }
+TestWorld::~TestWorld() {
+    _engine.reset();
+}
 
 void TestWorld::StepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) _engine->Step();
+    for (int i = 0; i < frames; ++i)
+        _engine->Step();
 }
 
 void TestWorld::StepSeconds(float seconds) {
-    const float frame = _engine->Options().fixedFrameTime.value_or(1.0f / 60.0f) *
-                        _engine->GetTime().TimeScale();
-    if (frame <= 0.0f) return;
+    const float frame =
+        _engine->Options().fixedFrameTime.value_or(1.0f / 60.0f) * _engine->GetTime().TimeScale();
+    if (frame <= 0.0f)
+        return;
     StepFrames(static_cast<int>(std::ceil(seconds / frame - 1e-4f)));
 }
 

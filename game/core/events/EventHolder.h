@@ -58,7 +58,8 @@ public:
         channel._currentInfoState = record;
         const std::vector<Listener> snapshot = channel._listreners;
         for (const Listener& listener : snapshot)
-            if (listener) listener(*record);
+            if (listener)
+                listener(*record);
     }
 
     // The record of the most recent raise, or nullptr before the first.

@@ -38,7 +38,8 @@ protected:
             SetEnabled(false);
     }
     void OnDisable() final {
-        if (_initied) OnInitedDisable();
+        if (_initied)
+            OnInitedDisable();
     }
 
 private:

@@ -16,7 +16,8 @@ class SingletonAsset : public Engine::Asset {
 public:
     // The asset, or nullptr when the content has none.
     static T* Instance() {
-        if (_instance) return _instance.Get();
+        if (_instance)
+            return _instance.Get();
         const std::vector<Engine::Ref<T>> found = Engine::Resources::LoadAll<T>();
         const std::string fullName = Engine::TypeOf<T>().FullName();
         if (found.empty()) {
@@ -24,7 +25,8 @@ public:
             return _instance.Get();
         }
         _instance = found.front();
-        if (found.size() > 1) Engine::Log::Error("There are more than 1 object of type " + fullName);
+        if (found.size() > 1)
+            Engine::Log::Error("There are more than 1 object of type " + fullName);
         return _instance.Get();
     }
 
@@ -33,8 +35,9 @@ public:
     static T& Get() {
         T* instance = Instance();
         if (instance == nullptr)
-            throw Engine::InvalidOperationError("no " + Engine::TypeOf<T>().FullName() +
-                                                " asset: load the configuration before the game runs");
+            throw Engine::InvalidOperationError(
+                "no " + Engine::TypeOf<T>().FullName() +
+                " asset: load the configuration before the game runs");
         return *instance;
     }
 

@@ -6,7 +6,8 @@ namespace Game {
 
 void State::StateLog(const std::string& stateAttachement, const std::string& currentState,
                      const std::string& action, bool isItEnabled) const {
-    if (!isItEnabled) return;
+    if (!isItEnabled)
+        return;
     Engine::Log::Info(stateAttachement + " - " + currentState + " - " + action);
 }
 
@@ -16,7 +17,8 @@ void StateMachine::Initialize(State& startingState) {
 }
 
 void StateMachine::ChangeState(State& newState) {
-    if (State* current = _currentState.Get()) current->Exit();
+    if (State* current = _currentState.Get())
+        current->Exit();
     _currentState = newState;
     newState.Enter();
 }

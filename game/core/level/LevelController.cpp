@@ -31,8 +31,8 @@ void LevelController::CheckLinks() const {
                           : !_mergeStickmanStorage ? "the MergeStickmanStorage"
                                                    : nullptr;
     if (missing != nullptr)
-        throw Engine::InvalidOperationError(std::string("LevelController has no link to ") + missing +
-                                            ": bind it in the level's installers");
+        throw Engine::InvalidOperationError(std::string("LevelController has no link to ") +
+                                            missing + ": bind it in the level's installers");
 }
 
 void LevelController::Awake() {
@@ -54,16 +54,21 @@ void LevelController::InitController() {
     CameraController& camera = *_cameraController;
     StorageManager& storage = *_storageManager;
     MergeStickmanStorage& inventory = *_mergeStickmanStorage;
-    AddState<LevelMergeState>(_levelModel, *stateMachine, *this, player, camera, storage, inventory);
-    AddState<LevelProcessState>(_levelModel, *stateMachine, *this, player, camera, inventory, storage);
+    AddState<LevelMergeState>(_levelModel, *stateMachine, *this, player, camera, storage,
+                              inventory);
+    AddState<LevelProcessState>(_levelModel, *stateMachine, *this, player, camera, inventory,
+                                storage);
     AddState<LevelCompleteState>(_levelModel, *stateMachine, *this, player, storage, inventory);
     AddState<LevelFailedState>(_levelModel, *stateMachine, *this, player, storage, inventory);
 }
 
-void LevelController::Start() { StartController(); }
+void LevelController::Start() {
+    StartController();
+}
 
 void LevelController::StartController() {
-    if (!stateMachine) return;
+    if (!stateMachine)
+        return;
     _playerController->StartController();
     _cameraController->StartController();
     StartWith(Engine::TypeOf<LevelMergeState>());

@@ -16,7 +16,8 @@ namespace Game {
 using namespace Events;
 
 int TakeFirstLaunchReward(StorageManager& storageManager) {
-    if (!storageManager.IsItFirstLaunch()) return 0;
+    if (!storageManager.IsItFirstLaunch())
+        return 0;
     storageManager.SetIsItFirstLaunch(false);
     const MergeConfig& merge = GameConfig::Get().GetMergeConfig();
     const float second = merge.GetCostCoef() * static_cast<float>(merge.GetFirstBuyCost());
@@ -40,15 +41,17 @@ void LevelCompleteState::Enter() {
     Raise(LevelEvents::OnAllStickmenDestruction());
     Raise(LevelEvents::OnDestuctionProgressUpdate(100.0f));
     Subscribe(this, &LevelCompleteState::OnContinueEvent);
-    _playerController.SetState<NonePlayerState>();
+    _playerController->SetState<NonePlayerState>();
 
-    const bool firstLaunch = _storageManager.IsItFirstLaunch();
+    const bool firstLaunch = _storageManager->IsItFirstLaunch();
     // Read after the level index has advanced: the reward of the level just completed.
-    const int reward =
-        firstLaunch ? TakeFirstLaunchReward(_storageManager)
-                    : GameConfig::Get().GetRewardsConfig().GetReward(_storageManager.CurrentLevelIndex()).GetWinReward();
+    const int reward = firstLaunch ? TakeFirstLaunchReward(*_storageManager)
+                                   : GameConfig::Get()
+                                         .GetRewardsConfig()
+                                         .GetReward(_storageManager->CurrentLevelIndex())
+                                         .GetWinReward();
     Raise(UIEvents::OnRewardSetEvent(reward));
-    _storageManager.SetCurrentMoneyCount(_storageManager.CurrentMoneyCount() + reward);
+    _storageManager->SetCurrentMoneyCount(_storageManager->CurrentMoneyCount() + reward);
 }
 
 void LevelCompleteState::Exit() {
@@ -75,14 +78,16 @@ void LevelFailedState::Enter() {
     LevelState::Enter();
     Raise(LevelEvents::OnFailedLevelEvent());
     Subscribe(this, &LevelFailedState::OnRestartEvent);
-    _playerController.SetState<NonePlayerState>();
+    _playerController->SetState<NonePlayerState>();
 
-    const bool firstLaunch = _storageManager.IsItFirstLaunch();
-    const int reward =
-        firstLaunch ? TakeFirstLaunchReward(_storageManager)
-                    : GameConfig::Get().GetRewardsConfig().GetReward(_storageManager.CurrentLevelIndex() + 1).GetLoseReward();
+    const bool firstLaunch = _storageManager->IsItFirstLaunch();
+    const int reward = firstLaunch ? TakeFirstLaunchReward(*_storageManager)
+                                   : GameConfig::Get()
+                                         .GetRewardsConfig()
+                                         .GetReward(_storageManager->CurrentLevelIndex() + 1)
+                                         .GetLoseReward();
     Raise(UIEvents::OnRewardSetEvent(reward));
-    _storageManager.SetCurrentMoneyCount(_storageManager.CurrentMoneyCount() + reward);
+    _storageManager->SetCurrentMoneyCount(_storageManager->CurrentMoneyCount() + reward);
 }
 
 void LevelFailedState::Exit() {

@@ -3,6 +3,7 @@
 // first two purchases, clearing the first-launch flag) and wait for the player: continue after a
 // win goes to the next level, restart after a loss plays the same level again.
 
+#include "engine/core/Ref.h"
 #include "game/core/events/UIEvents.h"
 #include "game/core/level/LevelState.h"
 
@@ -28,9 +29,9 @@ public:
 private:
     void OnContinueEvent(const Events::UIEvents::OnContinueEvent& record);
 
-    PlayerStatesController& _playerController;
-    StorageManager& _storageManager;
-    MergeStickmanStorage& _mergeStickmanStorage;
+    Engine::Ref<PlayerStatesController> _playerController;
+    Engine::Ref<StorageManager> _storageManager;
+    Engine::Ref<MergeStickmanStorage> _mergeStickmanStorage;
 };
 
 class LevelFailedState final : public LevelState {
@@ -45,9 +46,9 @@ public:
 private:
     void OnRestartEvent(const Events::UIEvents::OnRestartEvent& record);
 
-    PlayerStatesController& _playerController;
-    StorageManager& _storageManager;
-    MergeStickmanStorage& _mergeStickmanStorage;
+    Engine::Ref<PlayerStatesController> _playerController;
+    Engine::Ref<StorageManager> _storageManager;
+    Engine::Ref<MergeStickmanStorage> _mergeStickmanStorage;
 };
 
 }  // namespace Game

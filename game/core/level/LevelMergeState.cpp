@@ -27,10 +27,10 @@ LevelMergeState::LevelMergeState(LevelModel& levelModel, StateMachine& stateMach
 
 void LevelMergeState::Enter() {
     LevelState::Enter();
-    _playerController.SetState<AwaitPickUpPlayerState>();
-    _cameraController.SetState<MergeCameraState>();
+    _playerController->SetState<AwaitPickUpPlayerState>();
+    _cameraController->SetState<MergeCameraState>();
     Raise(LevelEvents::OnEnterMergeLevelEvent());
-    Raise(LevelEvents::OnMergeStickmanInit(_mergeStickmanStorage.GetMergeStickmanResult()));
+    Raise(LevelEvents::OnMergeStickmanInit(_mergeStickmanStorage->GetMergeStickmanResult()));
 
     Subscribe(this, &LevelMergeState::OnStartEvent);
     Subscribe(this, &LevelMergeState::OnBuyStickmanEvent);
@@ -43,13 +43,13 @@ void LevelMergeState::Enter() {
     Subscribe(this, &LevelMergeState::OnOnMergeStickmenBought);
     Subscribe(this, &LevelMergeState::OnMergeTutorialComplete);
 
-    if (_storageManager.IsItFirstLaunch()) {
+    if (_storageManager->IsItFirstLaunch()) {
         // The first launch plays the first level at once, with the starting stickmen.
         levelController.SetState<LevelProcessState>();
         return;
     }
-    if (_mergeStickmanStorage.IsMergeTutorial()) {
-        _playerController.SetState<NonePlayerState>();
+    if (_mergeStickmanStorage->IsMergeTutorial()) {
+        _playerController->SetState<NonePlayerState>();
         Raise(TutorialEvents::OnMergeTutorialStart());
     }
 }
@@ -78,29 +78,31 @@ void LevelMergeState::OnStartEvent(const UIEvents::OnStartEvent&) {
 
 void LevelMergeState::OnBuyStickmanEvent(const UIEvents::OnBuyStickmanEvent&) {
     const MergeConfig& mergeConfig = GameConfig::Get().GetMergeConfig();
-    const int price = mergeConfig.GetBuyCost(_mergeStickmanStorage.MergeStickmanBoughtCount());
-    if (_storageManager.CurrentMoneyCount() < price) return;
+    const int price = mergeConfig.GetBuyCost(_mergeStickmanStorage->MergeStickmanBoughtCount());
+    if (_storageManager->CurrentMoneyCount() < price)
+        return;
     const Engine::TypeId kind =
-        mergeConfig.GetBoughtMergeStickmanTypeBy(_storageManager.CurrentLevelIndex() + 1);
+        mergeConfig.GetBoughtMergeStickmanTypeBy(_storageManager->CurrentLevelIndex() + 1);
     // Nothing is charged yet: the board answers with OnMergeStickmanAdded once it has placed it.
     Raise(LevelEvents::OnMergeStickmanAdd(MergeStickmanDataResult(kind, 1)));
 }
 
 void LevelMergeState::OnMergeStickmanAdded(const LevelEvents::OnMergeStickmanAdded& record) {
-    _mergeStickmanStorage.AddStickmanToStorageBy(record.GetStickmanType());
-    const int boughtCount = _mergeStickmanStorage.MergeStickmanBoughtCount();
+    _mergeStickmanStorage->AddStickmanToStorageBy(record.GetStickmanType());
+    const int boughtCount = _mergeStickmanStorage->MergeStickmanBoughtCount();
     const int price = GameConfig::Get().GetMergeConfig().GetBuyCost(boughtCount);
-    _storageManager.SetCurrentMoneyCount(_storageManager.CurrentMoneyCount() - price);
-    _mergeStickmanStorage.SetMergeStickmanBoughtCount(boughtCount + 1);
+    _storageManager->SetCurrentMoneyCount(_storageManager->CurrentMoneyCount() - price);
+    _mergeStickmanStorage->SetMergeStickmanBoughtCount(boughtCount + 1);
     Raise(LevelEvents::OnMergeStorageDataUpdate());
 }
 
-void LevelMergeState::OnMergeStickmanAddedMerge(const LevelEvents::OnMergeStickmanAddedMerge& record) {
-    _mergeStickmanStorage.AddStickmanToStorageBy(record.GetStickmanType());
+void LevelMergeState::OnMergeStickmanAddedMerge(
+    const LevelEvents::OnMergeStickmanAddedMerge& record) {
+    _mergeStickmanStorage->AddStickmanToStorageBy(record.GetStickmanType());
 }
 
 void LevelMergeState::OnMergeStickmanRemoved(const LevelEvents::OnMergeSticlmanRemoved& record) {
-    _mergeStickmanStorage.SubtractStickmanFromStorageBy(record.GetStickmanType());
+    _mergeStickmanStorage->SubtractStickmanFromStorageBy(record.GetStickmanType());
 }
 
 void LevelMergeState::OnNextEvent(const UIEvents::OnNextEvent&) {
@@ -114,14 +116,16 @@ void LevelMergeState::OnPreviousEvent(const UIEvents::OnPreviousEvent&) {
     Raise(GameEvents::GoToPreviousLevel());
 }
 
-void LevelMergeState::OnMoneyEvent(const UIEvents::OnMoneyEvent&) { Raise(GameEvents::AddMoney()); }
+void LevelMergeState::OnMoneyEvent(const UIEvents::OnMoneyEvent&) {
+    Raise(GameEvents::AddMoney());
+}
 
 void LevelMergeState::OnOnMergeStickmenBought(const TutorialEvents::OnMergeStickmenBought&) {
-    _playerController.SetState<AwaitPickUpPlayerState>();
+    _playerController->SetState<AwaitPickUpPlayerState>();
 }
 
 void LevelMergeState::OnMergeTutorialComplete(const TutorialEvents::OnMergeTutorialComplete&) {
-    _mergeStickmanStorage.SetIsMergeTutorial(false);
+    _mergeStickmanStorage->SetIsMergeTutorial(false);
 }
 
 }  // namespace Game

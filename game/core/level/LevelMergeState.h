@@ -3,6 +3,7 @@
 // them) and merges them; the inventory follows every purchase and merge. On the first launch the
 // phase is passed through at once; while the merge tutorial is pending it starts the tutorial.
 
+#include "engine/core/Ref.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/TutorialEvents.h"
 #include "game/core/events/UIEvents.h"
@@ -39,10 +40,10 @@ private:
     void OnOnMergeStickmenBought(const Events::TutorialEvents::OnMergeStickmenBought& record);
     void OnMergeTutorialComplete(const Events::TutorialEvents::OnMergeTutorialComplete& record);
 
-    PlayerStatesController& _playerController;
-    CameraController& _cameraController;
-    StorageManager& _storageManager;
-    MergeStickmanStorage& _mergeStickmanStorage;
+    Engine::Ref<PlayerStatesController> _playerController;
+    Engine::Ref<CameraController> _cameraController;
+    Engine::Ref<StorageManager> _storageManager;
+    Engine::Ref<MergeStickmanStorage> _mergeStickmanStorage;
 };
 
 }  // namespace Game

@@ -31,8 +31,8 @@ LevelProcessState::LevelProcessState(LevelModel& levelModel, StateMachine& state
 void LevelProcessState::Enter() {
     LevelState::Enter();
     Raise(LevelEvents::OnEnterStartProccessLevelEvent());
-    _cameraController.SetState<AimCameraState>();
-    _playerStatesController.SetState<AwaitInputPlayerState>();
+    _cameraController->SetState<AimCameraState>();
+    _playerStatesController->SetState<AwaitInputPlayerState>();
 
     Subscribe(this, &LevelProcessState::OnNextEvent);
     Subscribe(this, &LevelProcessState::OnPreviousEvent);
@@ -45,12 +45,14 @@ void LevelProcessState::Enter() {
     Subscribe(this, &LevelProcessState::OnStickmanDiactivated);
 
     std::vector<Engine::TypeId> stickmen;
-    for (const MergeStickmanDataResult& result : _mergeStickmanStorage.GetMergeStickmanResult())
-        for (int i = 0; i < result.GetCount(); ++i) stickmen.push_back(result.GetMergeStickmanType());
+    for (const MergeStickmanDataResult& result : _mergeStickmanStorage->GetMergeStickmanResult())
+        for (int i = 0; i < result.GetCount(); ++i)
+            stickmen.push_back(result.GetMergeStickmanType());
     Raise(LevelEvents::OnInitStickmanContainer(std::move(stickmen)));
     // Every build unit answers at once with its number of target stickmen.
     Raise(LevelEvents::OnEnterCompleteProccessLevelEvent());
-    if (_storageManager.CurrentLevelIndex() == 0) Raise(LevelEvents::OnBuildShapeOutlineEnabled());
+    if (_storageManager->CurrentLevelIndex() == 0)
+        Raise(LevelEvents::OnBuildShapeOutlineEnabled());
 }
 
 void LevelProcessState::Exit() {
@@ -82,21 +84,26 @@ void LevelProcessState::OnPreviousEvent(const UIEvents::OnPreviousEvent&) {
     Raise(GameEvents::GoToPreviousLevel());
 }
 
-void LevelProcessState::OnMoneyEvent(const UIEvents::OnMoneyEvent&) { Raise(GameEvents::AddMoney()); }
+void LevelProcessState::OnMoneyEvent(const UIEvents::OnMoneyEvent&) {
+    Raise(GameEvents::AddMoney());
+}
 
-void LevelProcessState::OnDeactivatedRagdollsCount(const OtherEvents::OnDeactivatedRagdollsCount& record) {
+void LevelProcessState::OnDeactivatedRagdollsCount(
+    const OtherEvents::OnDeactivatedRagdollsCount& record) {
     _allStickmen += record.DeactivatedRagdollCount();
 }
 
-void LevelProcessState::OnActivatedRagdollCount(const OtherEvents::OnActivatedRagdollCount& record) {
+void LevelProcessState::OnActivatedRagdollCount(
+    const OtherEvents::OnActivatedRagdollCount& record) {
     // Whole percent, truncated: 7 of 9 is 77.
-    _progressPercent = _allStickmen == 0
-                           ? 0.0f
-                           : static_cast<float>(record.ActivatedRagdollCount() * 100 / _allStickmen);
+    _progressPercent =
+        _allStickmen == 0 ? 0.0f
+                          : static_cast<float>(record.ActivatedRagdollCount() * 100 / _allStickmen);
     Raise(LevelEvents::OnDestuctionProgressUpdate(_progressPercent));
-    const float threshold =
-        static_cast<float>(GameConfig::Get().GetGenerallGameConfig().GetCompleteDestructionPercent());
-    if (_progressPercent >= threshold) levelController.SetState<LevelCompleteState>();
+    const float threshold = static_cast<float>(
+        GameConfig::Get().GetGenerallGameConfig().GetCompleteDestructionPercent());
+    if (_progressPercent >= threshold)
+        levelController.SetState<LevelCompleteState>();
 }
 
 void LevelProcessState::StressDestrucionFunc(const PlayerEvents::OnPlayerHit&) {
@@ -109,11 +116,14 @@ void LevelProcessState::StressDestrucionFunc(const PlayerEvents::OnPlayerHit&) {
         GameConfig::Get().GetGenerallGameConfig().GetStressDestructionDuration());
 }
 
-void LevelProcessState::StopStressDestruction() { Raise(LevelEvents::OnStopStressDestruction()); }
+void LevelProcessState::StopStressDestruction() {
+    Raise(LevelEvents::OnStopStressDestruction());
+}
 
 void LevelProcessState::OnShooted(const PlayerEvents::OnShooted& record) {
     BaseThrowStickmanController* thrown = record.GetController().Get();
-    if (thrown == nullptr) return;
+    if (thrown == nullptr)
+        return;
     const CameraPose pose = MainCameraPose(levelController.GetEngine());
     Raise(CameraEvents::OnSwitchCameraState(Engine::TypeOf<RagdollCameraState>(), 0.0f));
     Raise(CameraEvents::OnCameraTargetSet(thrown->GetBodyCenter(), pose.position, pose.rotation));
@@ -132,8 +142,8 @@ void LevelProcessState::OnEmptyStickmanContainer(const PlayerEvents::OnEmptyStic
 }
 
 void LevelProcessState::CheckFinalProgress() {
-    const float threshold =
-        static_cast<float>(GameConfig::Get().GetGenerallGameConfig().GetCompleteDestructionPercent());
+    const float threshold = static_cast<float>(
+        GameConfig::Get().GetGenerallGameConfig().GetCompleteDestructionPercent());
     if (_progressPercent >= threshold)
         levelController.SetState<LevelCompleteState>();
     else

@@ -4,6 +4,7 @@
 // percent (completing the level at the configured threshold), runs stress destruction for a
 // while after every hit, points the camera, and schedules the final check once the rig is empty.
 
+#include "engine/core/Ref.h"
 #include "engine/core/Routines.h"
 #include "game/core/events/OtherEvents.h"
 #include "game/core/events/PlayerEvents.h"
@@ -47,10 +48,10 @@ private:
     void StopStressDestruction();
     void CheckFinalProgress();
 
-    PlayerStatesController& _playerStatesController;
-    CameraController& _cameraController;
-    MergeStickmanStorage& _mergeStickmanStorage;
-    StorageManager& _storageManager;
+    Engine::Ref<PlayerStatesController> _playerStatesController;
+    Engine::Ref<CameraController> _cameraController;
+    Engine::Ref<MergeStickmanStorage> _mergeStickmanStorage;
+    Engine::Ref<StorageManager> _storageManager;
     int _allStickmen = 0;
     Engine::RoutineHandle _stressRoutine;
     float _progressPercent = 0.0f;

@@ -4,8 +4,12 @@
 
 namespace Game {
 
-void LevelState::Enter() { StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::Level()); }
+void LevelState::Enter() {
+    StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::Level());
+}
 
-void LevelState::Exit() { StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::Level()); }
+void LevelState::Exit() {
+    StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::Level());
+}
 
 }  // namespace Game

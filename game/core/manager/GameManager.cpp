@@ -47,7 +47,8 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (!_isSubscribed) return;
+    if (!_isSubscribed)
+        return;
     _isSubscribed = false;
     Unsubscribe(this, &GameManager::OnRestart);
     Unsubscribe(this, &GameManager::OnNextLevel);
@@ -72,7 +73,8 @@ void GameManager::LevelStarted(bool isRestart) {
 
 void GameManager::MarkLevelAsCompleted() {
     GameManagerBase::MarkLevelAsCompleted();
-    if (LevelSystem::Get().SystemType() == eLevelSystem::SystemType::Debug) return;
+    if (LevelSystem::Get().SystemType() == eLevelSystem::SystemType::Debug)
+        return;
     // The setter keeps the highest index reached in the store.
     _storageManager->SetCurrentLevelIndex(_storageManager->CurrentLevelIndex() + 1);
     _storageManager->SetCurrentLevelLoopIndex(_storageManager->CurrentLevelLoopIndex() + 1);
@@ -88,18 +90,25 @@ void GameManager::ResetLevel() {
     LevelStarted(true);
 }
 
-void GameManager::GameOver() { GameManagerBase::GameOver(); }
+void GameManager::GameOver() {
+    GameManagerBase::GameOver();
+}
 
-void GameManager::OnRestart(const GameEvents::Restart&) { ResetLevel(); }
+void GameManager::OnRestart(const GameEvents::Restart&) {
+    ResetLevel();
+}
 
-void GameManager::OnNextLevel(const GameEvents::GoToNextLevel&) { ProccedToNextLevel(); }
+void GameManager::OnNextLevel(const GameEvents::GoToNextLevel&) {
+    ProccedToNextLevel();
+}
 
 void GameManager::OnMarkLevelAsCompleted(const GameEvents::MarkLevelAsCompleted&) {
     MarkLevelAsCompleted();
 }
 
 void GameManager::OnPreviousLevel(const GameEvents::GoToPreviousLevel&) {
-    if (LevelSystem::Get().SystemType() == eLevelSystem::SystemType::Debug) return;
+    if (LevelSystem::Get().SystemType() == eLevelSystem::SystemType::Debug)
+        return;
     // Only the index in memory steps back: the stored highest index stays.
     if (_storageManager->CurrentLevelIndex() > 0)
         _storageManager->SetCurrentLevelIndex(_storageManager->CurrentLevelIndex() - 1);

@@ -16,7 +16,8 @@ void GameManagerBase::Inject(const Engine::DiContainer& container) {
 }
 
 void GameManagerBase::WriteLogs(const std::string& text) const {
-    if (LogSwitches::Level()) Engine::Log::Info("GameManager - " + text);
+    if (LogSwitches::Level())
+        Engine::Log::Info("GameManager - " + text);
 }
 
 void GameManagerBase::LevelStarted(bool isRestart) {
@@ -27,13 +28,17 @@ void GameManagerBase::LevelStarted(bool isRestart) {
         const bool random = levels.OrderType() == eLevelSystem::OrderType::LevelRandom;
         switch (levels.LevelType()) {
             case eLevelSystem::LevelType::Template:
-                index = loop ? GetLevelLoopTemplateIndex() : random ? GetLevelRandomTemplateIndex() : 0;
+                index = loop     ? GetLevelLoopTemplateIndex()
+                        : random ? GetLevelRandomTemplateIndex()
+                                 : 0;
                 break;
             case eLevelSystem::LevelType::Scene:
                 index = loop ? GetLevelLoopSceneIndex() : random ? GetLevelRandomSceneIndex() : 0;
                 break;
             case eLevelSystem::LevelType::Data:
-                index = loop ? GetLevelLoopDataIndex() : random ? GetLevelRandomDataSceneIndex() : 0;
+                index = loop     ? GetLevelLoopDataIndex()
+                        : random ? GetLevelRandomDataSceneIndex()
+                                 : 0;
                 break;
         }
         levels.SetCurrentLevelTemplateIndex(index);
@@ -41,14 +46,23 @@ void GameManagerBase::LevelStarted(bool isRestart) {
     WriteLogs("LevelStarted");
 }
 
-void GameManagerBase::MarkLevelAsCompleted() { WriteLogs("Level Completed"); }
-void GameManagerBase::ProccedToNextLevel() { WriteLogs("Procced To Next Level"); }
-void GameManagerBase::ResetLevel() { WriteLogs("Level Resetted"); }
-void GameManagerBase::GameOver() { WriteLogs("Game Over"); }
+void GameManagerBase::MarkLevelAsCompleted() {
+    WriteLogs("Level Completed");
+}
+void GameManagerBase::ProccedToNextLevel() {
+    WriteLogs("Procced To Next Level");
+}
+void GameManagerBase::ResetLevel() {
+    WriteLogs("Level Resetted");
+}
+void GameManagerBase::GameOver() {
+    WriteLogs("Game Over");
+}
 
 int GameManagerBase::LoopChoice(int count) {
     const int i = _storageManager->CurrentLevelLoopIndex();
-    if (i < count) return i;
+    if (i < count)
+        return i;
     // Past the last level the levels repeat from the first.
     _storageManager->SetCurrentLevelLoopIndex(0);
     return 0;
@@ -56,15 +70,17 @@ int GameManagerBase::LoopChoice(int count) {
 
 int GameManagerBase::RandomChoice(int count) {
     const int i = _storageManager->CurrentLevelIndex();
-    if (i < count) return i;
+    if (i < count)
+        return i;
     return GetEngine().GetRandom().Range(0, count);
 }
 
 int GameManagerBase::CheckSceneIndex(int index) const {
     if (index >= GetEngine().GetSceneManager().SceneCountInBuildSettings())
-        WriteLogs(fmt::format(
-            "Scene with index №{0} doesn't exist in scene in buld list. Add demand level to build settings!",
-            index));
+        WriteLogs(
+            fmt::format("Scene with index №{0} doesn't exist in scene in buld list. Add demand "
+                        "level to build settings!",
+                        index));
     return index;
 }
 
@@ -75,10 +91,12 @@ int GameManagerBase::GetLevelRandomTemplateIndex() {
     return RandomChoice(static_cast<int>(LevelSystem::Get().LevelTemplates().size()));
 }
 int GameManagerBase::GetLevelLoopSceneIndex() {
-    return CheckSceneIndex(LoopChoice(static_cast<int>(LevelSystem::Get().LevelSceneNames().size())));
+    return CheckSceneIndex(
+        LoopChoice(static_cast<int>(LevelSystem::Get().LevelSceneNames().size())));
 }
 int GameManagerBase::GetLevelRandomSceneIndex() {
-    return CheckSceneIndex(RandomChoice(static_cast<int>(LevelSystem::Get().LevelSceneNames().size())));
+    return CheckSceneIndex(
+        RandomChoice(static_cast<int>(LevelSystem::Get().LevelSceneNames().size())));
 }
 int GameManagerBase::GetLevelLoopDataIndex() {
     return LoopChoice(static_cast<int>(LevelSystem::Get().LevelDatas().size()));

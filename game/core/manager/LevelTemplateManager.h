@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +38,8 @@ private:
     void LevelDebugSystemVariant();
     void CreateFromTemplate(const std::string& templateName);
     void LoadScene(std::string& current, const std::string& sceneName);
+    // Binds and injects a new level's content before any of it wakes.
+    void WireLevel(const std::vector<Engine::GameObject*>& roots);
 
     Engine::Ref<const Engine::DiContainer> _container;
     std::unique_ptr<Engine::DiContainer> _levelContainer;

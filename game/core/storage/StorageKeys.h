@@ -41,10 +41,10 @@ public:
 
     // All thirteen keys, in the order of the table above.
     static std::vector<std::string_view> All() {
-        return {HIGH_SCORE_LEVEL_KEY, LEVEL_LOOP_INDEX_KEY, MONEY_COUNT_KEY,
-                MERGE_COUNT_BOUGHT_KEY, IS_IT_FIRST_INITION, IS_IT_FIRST_LAUNCH,
-                IS_MERGE_TUTORIAL, BABY_STICKMAN_KEY, FAT_STICKMAN_KEY,
-                GIRL_STICKMAN_KEY, MAN_STICKMAN_KEY, MUSCILAR_STICKMAN_KEY,
+        return {HIGH_SCORE_LEVEL_KEY,   LEVEL_LOOP_INDEX_KEY, MONEY_COUNT_KEY,
+                MERGE_COUNT_BOUGHT_KEY, IS_IT_FIRST_INITION,  IS_IT_FIRST_LAUNCH,
+                IS_MERGE_TUTORIAL,      BABY_STICKMAN_KEY,    FAT_STICKMAN_KEY,
+                GIRL_STICKMAN_KEY,      MAN_STICKMAN_KEY,     MUSCILAR_STICKMAN_KEY,
                 TEENAGER_STICKMAN_KEY};
     }
 };

@@ -80,9 +80,9 @@ TEST(Lifecycle, DestroyWaitsForTheEndOfTheFrameAndDestroyImmediateActsInsideTheC
     world.StepFrames(1);
     EXPECT_FALSE(lateRef);
     // The second frame brings the accumulated time past one fixed step.
-    EXPECT_EQ(journal, (Journal{"late.FixedUpdate", "now.FixedUpdate", "late.Update", "now.Update",
-                                "late.LateUpdate", "now.LateUpdate", "late.OnDisable",
-                                "late.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (Journal{"late.FixedUpdate", "now.FixedUpdate", "late.Update", "now.Update",
+                       "late.LateUpdate", "now.LateUpdate", "late.OnDisable", "late.OnDestroy"}));
 
     journal.clear();
     Engine::DestroyImmediate(now);
@@ -131,14 +131,16 @@ TEST(Lifecycle, ComponentDestroyedFromAnotherComponentsHook) {
         // Destroyed at once from the first component's Awake, before its own Awake: never awoken.
         {"Awake", true, {"first.Awake", "first.OnEnable", "first.Start", "first.Update"}},
         // Destroyed at once during Update: it gets no Update in that frame.
-        {"Update", true,
+        {"Update",
+         true,
          {"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable", "first.Start",
           "second.Start", "first.Update", "second.OnDisable", "second.OnDestroy"}},
         // Destroyed at the end of the frame: it still gets its Update and LateUpdate.
-        {"Update", false,
+        {"Update",
+         false,
          {"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable", "first.Start",
-          "second.Start", "first.Update", "second.Update", "second.LateUpdate",
-          "second.OnDisable", "second.OnDestroy"}},
+          "second.Start", "first.Update", "second.Update", "second.LateUpdate", "second.OnDisable",
+          "second.OnDestroy"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.hook) + (c.immediate ? " immediate" : " end of frame"));
@@ -158,7 +160,8 @@ TEST(Lifecycle, ComponentDestroyedFromAnotherComponentsHook) {
         world.StepFrames(1);
         Journal seen;
         for (const auto& e : journal)
-            if (e.rfind("first.LateUpdate", 0) != 0) seen.push_back(e);
+            if (e.rfind("first.LateUpdate", 0) != 0)
+                seen.push_back(e);
         EXPECT_EQ(seen, c.expected);
         EXPECT_EQ(o.GetComponents<Recorder>().size(), 1u);
     }
@@ -195,18 +198,20 @@ TEST(Lifecycle, HookExceptionIsLoggedWithObjectAndHookAndTheOthersRunOn) {
 TEST(Lifecycle, InstantiateWiresEverythingBeforeAnyAwakeAndSkipsInactiveParts) {
     Journal journal;  // outlives the world, whose tear-down still reports
     TestWorld world;
-    Engine::ObjectTemplate figure{"figure", [&](GameObject& root) {
-        auto& engine = root.GetEngine();
-        root.AddComponent<Recorder>(journal);
-        GameObject& arm = engine.CreateGameObject("arm", &root.GetTransform());
-        arm.AddComponent<Recorder>(journal);
-        GameObject& hidden = engine.CreateGameObject("hidden", &root.GetTransform());
-        hidden.AddComponent<Recorder>(journal);
-        hidden.SetActive(false);
-        journal.push_back("built");
-    }};
+    Engine::ObjectTemplate figure{
+        "figure", [&](GameObject& root) {
+            auto& engine = root.GetEngine();
+            root.AddComponent<Recorder>(journal);
+            GameObject& arm = engine.CreateGameObject("arm", &root.GetTransform());
+            arm.AddComponent<Recorder>(journal);
+            GameObject& hidden = engine.CreateGameObject("hidden", &root.GetTransform());
+            hidden.AddComponent<Recorder>(journal);
+            hidden.SetActive(false);
+            journal.push_back("built");
+        }};
     GameObject& made = world.GetEngine().Instantiate(
-        figure, {.position = glm::vec3(1, 2, 3), .wire = [&](GameObject&) { journal.push_back("wired"); }});
+        figure,
+        {.position = glm::vec3(1, 2, 3), .wire = [&](GameObject&) { journal.push_back("wired"); }});
     EXPECT_EQ(journal, (Journal{"built", "wired", "figure.Awake", "figure.OnEnable", "arm.Awake",
                                 "arm.OnEnable"}));
     EXPECT_EQ(made.GetTransform().Position(), glm::vec3(1, 2, 3));

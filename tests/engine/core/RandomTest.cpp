@@ -28,7 +28,8 @@ TEST(Random, TheSameSeedGivesTheSameSequenceAndRangesHoldTheirBounds) {
         ASSERT_GE(f, 0.0f);
         ASSERT_LT(f, 1.0f);
     }
-    for (int n : seen) EXPECT_GT(n, 800) << "each value comes about a third of the time";
+    for (int n : seen)
+        EXPECT_GT(n, 800) << "each value comes about a third of the time";
     EXPECT_EQ(r.Range(5, 5), 5);
     EXPECT_EQ(r.Range(5, 2), 5);
     const int big = r.Range(INT32_MIN, INT32_MAX);
@@ -40,10 +41,12 @@ TEST(Random, TheSequenceIsFixedAcrossStandardLibraries) {
     // hold on every platform the game ships on.
     Engine::Random r(0);
     std::vector<int> values;
-    for (int i = 0; i < 5; ++i) values.push_back(r.Range(0, 100));
+    for (int i = 0; i < 5; ++i)
+        values.push_back(r.Range(0, 100));
     Engine::Random again(0);
     std::vector<int> repeat;
-    for (int i = 0; i < 5; ++i) repeat.push_back(again.Range(0, 100));
+    for (int i = 0; i < 5; ++i)
+        repeat.push_back(again.Range(0, 100));
     EXPECT_EQ(values, repeat);
     // mt19937 seeded with 0 starts with 2357136044: 2357136044 * 100 >> 32 = 54.
     EXPECT_EQ(values[0], 54);

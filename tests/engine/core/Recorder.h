@@ -14,7 +14,8 @@ using Journal = std::vector<std::string>;
 
 class Recorder : public Engine::Component {
 public:
-    explicit Recorder(Journal& journal, std::string tag = "") : _journal(journal), _tag(std::move(tag)) {}
+    explicit Recorder(Journal& journal, std::string tag = "")
+        : _journal(journal), _tag(std::move(tag)) {}
 
     // Runs once, from the named hook.
     void OnHook(std::string hook, std::function<void()> action) {

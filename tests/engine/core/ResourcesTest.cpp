@@ -15,7 +15,8 @@ public:
         _count = json["count"].Int(1, 100);
         if (auto next = json.Optional("next")) {
             _next = store.Load<Tuning>(next->String());
-            if (!_next) next->Fail("the name of a Tuning asset");
+            if (!_next)
+                next->Fail("the name of a Tuning asset");
         }
     }
     int Count() const { return _count; }
@@ -67,7 +68,8 @@ TEST(Resources, BadContentNamesTheFileAndTheField) {
         {R"({"class": "Tuning", "count": 101})", "/count", "from 1 to 100"},
         {R"({"class": "Tuning", "count": 1.5})", "/count", "an integer"},
         {R"({"class": "Tuning", "count": 1, "next": "ghost"})", "/next", "the name of a Tuning"},
-        {R"({"class": "Tuning", "count": 1, "next": "bad"})", "/", "references that do not lead back"},
+        {R"({"class": "Tuning", "count": 1, "next": "bad"})", "/",
+         "references that do not lead back"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

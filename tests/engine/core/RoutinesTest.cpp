@@ -14,14 +14,15 @@ TEST(Routines, ResumeInTheFirstFrameTheDelayHasPassedAndNeverInTheSameFrame) {
         float delay;
         int frame;
     };
-    const Case cases[] = {{0.0f, 1}, {-1.0f, 1}, {0.01f, 1}, {1.0f / 60.0f, 1}, {0.02f, 2},
-                          {0.5f, 30}, {1.0f, 60}, {2.0f, 120}};
+    const Case cases[] = {{0.0f, 1},  {-1.0f, 1}, {0.01f, 1}, {1.0f / 60.0f, 1},
+                          {0.02f, 2}, {0.5f, 30}, {1.0f, 60}, {2.0f, 120}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delay);
         TestWorld world;
         auto& owner = world.Create("o").AddComponent<Owner>();
         int ranAt = 0;
-        owner.StartRoutine(c.delay, [&] { ranAt = static_cast<int>(world.GetEngine().GetTime().FrameCount()); });
+        owner.StartRoutine(
+            c.delay, [&] { ranAt = static_cast<int>(world.GetEngine().GetTime().FrameCount()); });
         world.StepFrames(c.frame + 2);
         EXPECT_EQ(ranAt, c.frame);
     }
@@ -33,7 +34,8 @@ TEST(Routines, ARoutineStartedByAnotherRunsNoEarlierThanTheNextFrame) {
     std::vector<std::int64_t> frames;
     owner.StartRoutine(0.0f, [&] {
         frames.push_back(world.GetEngine().GetTime().FrameCount());
-        owner.StartRoutine(0.0f, [&] { frames.push_back(world.GetEngine().GetTime().FrameCount()); });
+        owner.StartRoutine(0.0f,
+                           [&] { frames.push_back(world.GetEngine().GetTime().FrameCount()); });
     });
     world.StepFrames(3);
     EXPECT_EQ(frames, (std::vector<std::int64_t>{1, 2}));
@@ -46,8 +48,10 @@ TEST(Routines, StoppedByHandleOrByTheOwnersDeathOrDeactivation) {
         bool runs;
     };
     // Switching the component off is not enough: routines belong to the live object.
-    const Case cases[] = {{End::Handle, false},     {End::DestroyOwner, false},
-                          {End::DestroyObject, false}, {End::Deactivate, false},
+    const Case cases[] = {{End::Handle, false},
+                          {End::DestroyOwner, false},
+                          {End::DestroyObject, false},
+                          {End::Deactivate, false},
                           {End::DisableOnly, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.end));
@@ -58,11 +62,21 @@ TEST(Routines, StoppedByHandleOrByTheOwnersDeathOrDeactivation) {
         Engine::RoutineHandle handle = owner.StartRoutine(0.1f, [&] { ran = true; });
         EXPECT_TRUE(world.GetEngine().GetRoutines().IsRunning(handle));
         switch (c.end) {
-            case End::Handle: owner.StopRoutine(handle); break;
-            case End::DestroyOwner: Engine::DestroyImmediate(owner); break;
-            case End::DestroyObject: Engine::Destroy(object); break;
-            case End::Deactivate: object.SetActive(false); break;
-            case End::DisableOnly: owner.SetEnabled(false); break;
+            case End::Handle:
+                owner.StopRoutine(handle);
+                break;
+            case End::DestroyOwner:
+                Engine::DestroyImmediate(owner);
+                break;
+            case End::DestroyObject:
+                Engine::Destroy(object);
+                break;
+            case End::Deactivate:
+                object.SetActive(false);
+                break;
+            case End::DisableOnly:
+                owner.SetEnabled(false);
+                break;
         }
         world.StepSeconds(0.5f);
         if (c.end == End::Deactivate) {

@@ -37,7 +37,8 @@ TEST(Scenes, AdditiveLoadAndUnloadCompleteInALaterFrame) {
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->RootGameObjects().size(), 1u);
     EXPECT_EQ(&level->RootGameObjects()[0]->GetScene(), level);
-    EXPECT_EQ(WithoutFrames(journal), (Journal{"built", "figure.Awake", "figure.OnEnable", "figure.Start"}));
+    EXPECT_EQ(WithoutFrames(journal),
+              (Journal{"built", "figure.Awake", "figure.OnEnable", "figure.Start"}));
     EXPECT_NE(world.GetEngine().FindObjectOfType<Recorder>(), nullptr);
 
     journal.clear();

@@ -27,9 +27,9 @@ TEST(Euler, AxesFollowTheLeftHandedConvention) {
         glm::vec3 forwardGoesTo;
     };
     const Case cases[] = {
-        {{0, 90, 0}, {1, 0, 0}},    // yaw right: forward turns to +X
-        {{90, 0, 0}, {0, -1, 0}},   // pitch down: forward dips to -Y
-        {{0, 0, 90}, {0, 0, 1}},    // roll leaves forward alone
+        {{0, 90, 0}, {1, 0, 0}},   // yaw right: forward turns to +X
+        {{90, 0, 0}, {0, -1, 0}},  // pitch down: forward dips to -Y
+        {{0, 0, 90}, {0, 0, 1}},   // roll leaves forward alone
         {{0, 180, 0}, {0, 0, -1}},
     };
     for (const Case& c : cases) {

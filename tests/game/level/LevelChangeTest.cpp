@@ -22,7 +22,9 @@ namespace {
 
 std::string CurrentLevelName(GameWorld& game) {
     auto* manager = game.GetEngine().FindObjectOfType<LevelTemplateManager>();
-    return manager != nullptr && manager->CurrentLevel() != nullptr ? manager->CurrentLevel()->Name() : "";
+    return manager != nullptr && manager->CurrentLevel() != nullptr
+               ? manager->CurrentLevel()->Name()
+               : "";
 }
 
 enum class Request { Next, Previous, Money, ContinueAfterWin, RestartAfterLoss };
@@ -50,15 +52,22 @@ TEST(LevelChanges, IndicesAndTheLevelCreated) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameWorld game({.patches = {{"GenerallGameConfig", {{"completeDestructionPercent", 50},
-                                                            {"finalProgressCheckDelay", 0.5}}}},
-                        .seed = ReturningPlayer(c.index)});
+        GameWorld game(
+            {.patches = {{"GenerallGameConfig",
+                          {{"completeDestructionPercent", 50}, {"finalProgressCheckDelay", 0.5}}}},
+             .seed = ReturningPlayer(c.index)});
         game.Start();
         Engine::Ref<LevelController> before(game.Level());
         switch (c.request) {
-            case Request::Next: game.Raise(UIEvents::OnNextEvent()); break;
-            case Request::Previous: game.Raise(UIEvents::OnPreviousEvent()); break;
-            case Request::Money: game.Raise(UIEvents::OnMoneyEvent()); break;
+            case Request::Next:
+                game.Raise(UIEvents::OnNextEvent());
+                break;
+            case Request::Previous:
+                game.Raise(UIEvents::OnPreviousEvent());
+                break;
+            case Request::Money:
+                game.Raise(UIEvents::OnMoneyEvent());
+                break;
             case Request::ContinueAfterWin:
                 game.Raise(UIEvents::OnStartEvent());
                 game.Raise(OtherEvents::OnDeactivatedRagdollsCount(2));
@@ -113,9 +122,30 @@ TEST(LevelChanges, RandomOrderGoesInOrderFirstAndRestartDrawsNothing) {
     EXPECT_EQ(CurrentLevelName(past), drawn);
 }
 
-TEST(LevelChanges, DebugModeKeepsTheIndexAndIgnoresPrevious) {
-    GameWorld game({.patches = {{"LevelSystem", {{"systemType", "Debug"}, {"levelTemplateDebug", "Level3"}}}},
+TEST(LevelChanges, SceneLevelsLoadAndUnloadInALaterFrame) {
+    GameWorld game({.patches = {{"LevelSystem",
+                                 {{"levelType", "Scene"},
+                                  {"levelSceneNames", {"Level1Scene", "Level2Scene"}}}}},
                     .seed = ReturningPlayer(1)});
+    game.Start();
+    auto& scenes = game.GetEngine().GetSceneManager();
+    ASSERT_NE(scenes.GetSceneByName("Level2Scene"), nullptr);
+    EXPECT_EQ(game.LevelState(), TypeOf<LevelMergeState>()) << "the scene's level was injected";
+
+    game.Raise(UIEvents::OnNextEvent());  // index 2 is past the two scenes: the loop starts over
+    EXPECT_NE(scenes.GetSceneByName("Level2Scene"), nullptr) << "unloading completes later";
+    game.World().StepFrames(1);
+    EXPECT_EQ(scenes.GetSceneByName("Level2Scene"), nullptr);
+    EXPECT_NE(scenes.GetSceneByName("Level1Scene"), nullptr);
+    EXPECT_EQ(scenes.SceneCount(), 2);
+    EXPECT_EQ(game.LevelState(), TypeOf<LevelMergeState>());
+    EXPECT_EQ(game.GetEngine().FindObjectsOfType<LevelController>().size(), 1u);
+}
+
+TEST(LevelChanges, DebugModeKeepsTheIndexAndIgnoresPrevious) {
+    GameWorld game(
+        {.patches = {{"LevelSystem", {{"systemType", "Debug"}, {"levelTemplateDebug", "Level3"}}}},
+         .seed = ReturningPlayer(1)});
     game.Start();
     EXPECT_EQ(CurrentLevelName(game), "Level3");
     game.Raise(UIEvents::OnNextEvent());

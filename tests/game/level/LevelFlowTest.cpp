@@ -48,7 +48,8 @@ TEST(LevelFlow, TheFirstLaunchPassesThroughTheMergePhaseAndPaysTwoPurchasesAtThe
     game.Watch<LevelEvents::OnInitStickmanContainer>(
         [](const auto& r) { return std::to_string(r.GetTypes().size()); });
     game.Watch<LevelEvents::OnBuildShapeOutlineEnabled>();
-    game.Watch<UIEvents::OnRewardSetEvent>([](const auto& r) { return std::to_string(r.GetCount()); });
+    game.Watch<UIEvents::OnRewardSetEvent>(
+        [](const auto& r) { return std::to_string(r.GetCount()); });
     game.Start();
 
     EXPECT_EQ(game.Raised(), (std::vector<std::string>{
@@ -93,17 +94,21 @@ TEST(LevelFlow, TheDestructionPercentIsWholeAndCompletesAtTheThreshold) {
         EnterThrowPhase(game, c.figures);
         game.Watch<LevelEvents::OnDestuctionProgressUpdate>(
             [](const auto& r) { return std::to_string(static_cast<int>(r.GetPercent())); });
-        for (int a : c.activated) game.Raise(OtherEvents::OnActivatedRagdollCount(a));
+        for (int a : c.activated)
+            game.Raise(OtherEvents::OnActivatedRagdollCount(a));
         std::vector<std::string> expected;
-        for (const auto& p : c.percents) expected.push_back("OnDestuctionProgressUpdate " + p);
-        if (c.completes) expected.push_back("OnDestuctionProgressUpdate 100");
+        for (const auto& p : c.percents)
+            expected.push_back("OnDestuctionProgressUpdate " + p);
+        if (c.completes)
+            expected.push_back("OnDestuctionProgressUpdate 100");
         EXPECT_EQ(game.Raised(), expected);
         EXPECT_EQ(game.LevelState() == TypeOf<LevelCompleteState>(), c.completes);
     }
 }
 
 TEST(LevelFlow, EveryHitRestartsTheStressPeriod) {
-    GameWorld game({.patches = {{"GenerallGameConfig", General(80, 2.0f)}}, .seed = ReturningPlayer(1)});
+    GameWorld game(
+        {.patches = {{"GenerallGameConfig", General(80, 2.0f)}}, .seed = ReturningPlayer(1)});
     EnterThrowPhase(game, 10);
     game.Watch<LevelEvents::OnStartStressDestruction>();
     game.Watch<LevelEvents::OnStopStressDestruction>();
@@ -145,7 +150,8 @@ TEST(LevelFlow, TheFinalCheckAfterTheRigRunsEmpty) {
         game.Raise(PlayerEvents::OnEmptyStickmanContainer());
         EXPECT_EQ(game.CountRaised("OnStopStressDestruction"), 1);
         game.World().StepSeconds(2.0f);
-        if (c.lateRagdolls > 0) game.Raise(OtherEvents::OnActivatedRagdollCount(c.lateRagdolls));
+        if (c.lateRagdolls > 0)
+            game.Raise(OtherEvents::OnActivatedRagdollCount(c.lateRagdolls));
         EXPECT_EQ(game.LevelState() == c.endState, c.endsAfter <= 2.0f);
         game.World().StepSeconds(1.1f);
         EXPECT_EQ(game.LevelState(), c.endState);
@@ -161,8 +167,8 @@ TEST(LevelFlow, ABuyIsChargedOnlyOnceTheBoardHasPlacedTheStickman) {
         int babiesAfter;
     };
     const Case cases[] = {
-        {60, true, true, 0, 3},    // exactly the price
-        {59, true, false, 59, 2},  // too little: no request at all
+        {60, true, true, 0, 3},      // exactly the price
+        {59, true, false, 59, 2},    // too little: no request at all
         {500, false, true, 500, 2},  // no free plate: nothing charged
     };
     for (const Case& c : cases) {
@@ -202,7 +208,7 @@ TEST(LevelFlow, MergesKeepTheInventoryInStepAndTheThrowPhaseLoadsItInKindOrder) 
     game.Raise(UIEvents::OnStartEvent());
     EventHolder<LevelEvents::OnInitStickmanContainer>::RemoveListener(capture);
     EXPECT_EQ(loaded, (std::vector<Engine::TypeId>{TypeOf<FatMergeStickman>(),
-                                                    TypeOf<TeenagerMergeStickman>()}));
+                                                   TypeOf<TeenagerMergeStickman>()}));
 }
 
 TEST(LevelFlow, TheMergeTutorialStartsWhilePendingAndIsStoredWhenDone) {
@@ -251,7 +257,8 @@ TEST(LevelFlow, RewardsComeFromTheTableOfTheLevelJustPlayed) {
             game.Raise(PlayerEvents::OnEmptyStickmanContainer());
             game.World().StepSeconds(1.1f);
         }
-        EXPECT_EQ(game.LevelState(), c.win ? TypeOf<LevelCompleteState>() : TypeOf<LevelFailedState>());
+        EXPECT_EQ(game.LevelState(),
+                  c.win ? TypeOf<LevelCompleteState>() : TypeOf<LevelFailedState>());
         EXPECT_EQ(game.Storage().CurrentMoneyCount(), c.rewardAfter);
         EXPECT_EQ(game.Storage().CurrentLevelIndex(), c.indexAfter);
     }
@@ -260,8 +267,9 @@ TEST(LevelFlow, RewardsComeFromTheTableOfTheLevelJustPlayed) {
 TEST(LevelFlow, LogLinesFollowTheLevelSwitch) {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on);
-        GameWorld game({.patches = {{"GameConfig", {{"logsSettings", {{"isLevelLogsEnabled", on}}}}}},
-                        .seed = ReturningPlayer(1)});
+        GameWorld game(
+            {.patches = {{"GameConfig", {{"logsSettings", {{"isLevelLogsEnabled", on}}}}}},
+             .seed = ReturningPlayer(1)});
         game.Start();
         game.Raise(UIEvents::OnStartEvent());
         EXPECT_EQ(game.Log().Contains("Level - MergeState - OnEnter"), on);
@@ -277,7 +285,8 @@ TEST(LevelFlow, AnalyticsReportsTheThrowPhaseAndPurchases) {
     VelkornSDK::Reset();
     AnalyticsRecorder& recorder = VelkornSDK::UseRecorder();
     {
-        GameWorld game({.patches = {{"GenerallGameConfig", General(50)}}, .seed = ReturningPlayer(0, 1000)});
+        GameWorld game(
+            {.patches = {{"GenerallGameConfig", General(50)}}, .seed = ReturningPlayer(0, 1000)});
         game.Start();
         game.Raise(UIEvents::OnBuyStickmanEvent());
         game.Raise(LevelEvents::OnMergeStickmanAdded(TypeOf<BabyMergeStickman>()));
@@ -300,13 +309,15 @@ TEST(LevelFlow, CompletingLevelOneReportsLevelOneTwice) {
     VelkornSDK::Reset();
     AnalyticsRecorder& recorder = VelkornSDK::UseRecorder();
     {
-        GameWorld game({.patches = {{"GenerallGameConfig", General(50)}}, .seed = ReturningPlayer(0)});
+        GameWorld game(
+            {.patches = {{"GenerallGameConfig", General(50)}}, .seed = ReturningPlayer(0)});
         EnterThrowPhase(game, 2);
         game.Raise(OtherEvents::OnActivatedRagdollCount(1));
         EXPECT_EQ(game.Storage().CurrentLevelIndex(), 1);
     }
-    EXPECT_EQ(recorder.Events(), (std::vector<AnalyticsEvent>{{AnalyticsCall::ProgressionStart, 1, ""},
-                                                               {AnalyticsCall::ProgressionComplete, 1, ""}}));
+    EXPECT_EQ(recorder.Events(),
+              (std::vector<AnalyticsEvent>{{AnalyticsCall::ProgressionStart, 1, ""},
+                                           {AnalyticsCall::ProgressionComplete, 1, ""}}));
     VelkornSDK::Reset();
 }
 

@@ -22,8 +22,9 @@ class Runs : public testing::Test {
 protected:
     // Runs the game on the shared save folder: `play` acts after start-up, then the app quits.
     void Run(const std::function<void(GameWorld&)>& play) {
-        GameWorld game({.patches = {{"GenerallGameConfig", {{"completeDestructionPercent", 50}}}},
-                        .makeStore = [this] { return Engine::SqliteKeyValueStore::Open(_save.Path()); }});
+        GameWorld game(
+            {.patches = {{"GenerallGameConfig", {{"completeDestructionPercent", 50}}}},
+             .makeStore = [this] { return Engine::SqliteKeyValueStore::Open(_save.Path()); }});
         game.Start();
         play(game);
         game.GetEngine().Quit();
