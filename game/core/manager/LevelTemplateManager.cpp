@@ -44,31 +44,28 @@ void LevelTemplateManagerBase::CreateLevel(bool /*isRestart*/) {
 }
 
 void LevelTemplateManagerBase::LevelUsualSystemVariant() {
-    LevelSystem& levels = LevelSystem::Get();
-    switch (levels.LevelType()) {
-        case eLevelSystem::LevelType::Data:
-            LoadScene(_currentDataLevelSceneName, levels.LevelDataSceneName());
-            break;
-        case eLevelSystem::LevelType::Scene:
-            LoadScene(_currentLevelSceneName, levels.GetCurrentLevelSceneName());
-            break;
-        case eLevelSystem::LevelType::Template:
-            CreateFromTemplate(levels.GetCurrentLevelTemplateName());
-            break;
-    }
+    const LevelSystem& levels = LevelSystem::Get();
+    CreateByLevelType(levels.GetCurrentLevelSceneName(), levels.GetCurrentLevelTemplateName());
 }
 
 void LevelTemplateManagerBase::LevelDebugSystemVariant() {
-    LevelSystem& levels = LevelSystem::Get();
+    const LevelSystem& levels = LevelSystem::Get();
+    CreateByLevelType(levels.LevelSceneNameDebug(), levels.LevelTemplateDebug());
+}
+
+void LevelTemplateManagerBase::CreateByLevelType(const std::string& sceneName,
+                                                 const std::string& templateName) {
+    const LevelSystem& levels = LevelSystem::Get();
     switch (levels.LevelType()) {
         case eLevelSystem::LevelType::Data:
+            // Data levels all show in the one data-level scene.
             LoadScene(_currentDataLevelSceneName, levels.LevelDataSceneName());
             break;
         case eLevelSystem::LevelType::Scene:
-            LoadScene(_currentLevelSceneName, levels.LevelSceneNameDebug());
+            LoadScene(_currentLevelSceneName, sceneName);
             break;
         case eLevelSystem::LevelType::Template:
-            CreateFromTemplate(levels.LevelTemplateDebug());
+            CreateFromTemplate(templateName);
             break;
     }
 }

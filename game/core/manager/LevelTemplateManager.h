@@ -36,6 +36,8 @@ protected:
 private:
     void LevelUsualSystemVariant();
     void LevelDebugSystemVariant();
+    // Creates the level of the configured level type from the given scene or template name.
+    void CreateByLevelType(const std::string& sceneName, const std::string& templateName);
     void CreateFromTemplate(const std::string& templateName);
     void LoadScene(std::string& current, const std::string& sceneName);
     // Binds and injects a new level's content before any of it wakes.
