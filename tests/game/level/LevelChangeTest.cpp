@@ -142,6 +142,20 @@ TEST(LevelChanges, SceneLevelsLoadAndUnloadInALaterFrame) {
     EXPECT_EQ(game.GetEngine().FindObjectsOfType<LevelController>().size(), 1u);
 }
 
+TEST(LevelChanges, ASceneIndexPastTheBuildIsLoggedAndTriedAllTheSame) {
+    GameWorld game({.patches = {{"GameConfig", {{"logsSettings", {{"isLevelLogsEnabled", true}}}}},
+                                {"LevelSystem",
+                                 {{"levelType", "Scene"},
+                                  {"levelSceneNames", {"Level1Scene", "Level2Scene", "Level3Scene", "Level4Scene"}}}}},
+                    .seed = ReturningPlayer(3)});
+    game.Start();
+    EXPECT_TRUE(game.Log().Contains(
+        "GameManager - Scene with index №3 doesn't exist in scene in buld list. Add demand level to "
+        "build settings!"));
+    EXPECT_TRUE(game.Log().Contains("Level4Scene")) << "the load is attempted with the name";
+    EXPECT_EQ(game.Level(), nullptr);
+}
+
 TEST(LevelChanges, DebugModeKeepsTheIndexAndIgnoresPrevious) {
     GameWorld game(
         {.patches = {{"LevelSystem", {{"systemType", "Debug"}, {"levelTemplateDebug", "Level3"}}}},
