@@ -94,31 +94,31 @@ class DerivedAState : public AState {
 
 enum class Kind { A, B, C, DerivedA };
 
-struct StateSpec {
+struct StateEntry {
     Kind kind;
     std::string name;
 };
 
 class ProbeController : public Game::BaseController {
 public:
-    ProbeController(Journal& journal, std::vector<StateSpec> specs, Engine::TypeId start)
-        : _journal(journal), _specs(std::move(specs)), _start(start) {}
+    ProbeController(Journal& journal, std::vector<StateEntry> entries, Engine::TypeId start)
+        : _journal(journal), _entries(std::move(entries)), _start(start) {}
 
     void InitController() override {
         BaseController::InitController();
-        for (const StateSpec& spec : _specs) {
-            switch (spec.kind) {
+        for (const StateEntry& entry : _entries) {
+            switch (entry.kind) {
                 case Kind::A:
-                    AddState<AState>(*stateMachine, _journal, spec.name);
+                    AddState<AState>(*stateMachine, _journal, entry.name);
                     break;
                 case Kind::B:
-                    AddState<BState>(*stateMachine, _journal, spec.name);
+                    AddState<BState>(*stateMachine, _journal, entry.name);
                     break;
                 case Kind::C:
-                    AddState<CState>(*stateMachine, _journal, spec.name);
+                    AddState<CState>(*stateMachine, _journal, entry.name);
                     break;
                 case Kind::DerivedA:
-                    AddState<DerivedAState>(*stateMachine, _journal, spec.name);
+                    AddState<DerivedAState>(*stateMachine, _journal, entry.name);
                     break;
             }
         }
@@ -144,7 +144,7 @@ public:
 
 private:
     Journal& _journal;
-    std::vector<StateSpec> _specs;
+    std::vector<StateEntry> _entries;
     Engine::TypeId _start;
 };
 
@@ -156,19 +156,19 @@ Engine::EngineOptions OneFixedStepPerFrame() {
 
 class StateFramework : public ::testing::Test {
 protected:
-    ProbeController& Add(std::vector<StateSpec> specs = {{Kind::A, "A"},
+    ProbeController& Add(std::vector<StateEntry> entries = {{Kind::A, "A"},
                                                          {Kind::B, "B"},
                                                          {Kind::C, "C"}},
                          Engine::TypeId start = TypeOf<AState>()) {
         return world.Create("controller")
-            .AddComponent<ProbeController>(journal, std::move(specs), start);
+            .AddComponent<ProbeController>(journal, std::move(entries), start);
     }
     // Initialised and started, with the journal cleared after the starting state's entry.
-    ProbeController& Started(std::vector<StateSpec> specs = {{Kind::A, "A"},
+    ProbeController& Started(std::vector<StateEntry> entries = {{Kind::A, "A"},
                                                              {Kind::B, "B"},
                                                              {Kind::C, "C"}},
                              Engine::TypeId start = TypeOf<AState>()) {
-        ProbeController& controller = Add(std::move(specs), start);
+        ProbeController& controller = Add(std::move(entries), start);
         controller.InitController();
         controller.StartController();
         journal.clear();
@@ -201,7 +201,7 @@ TEST_F(StateFramework, FrameCallbacksReachTheCurrentStateOnlyOnceInitialisedAndS
 TEST_F(StateFramework, SetStateMatchesTheExactClassAndTakesTheLastStateOfIt) {
     struct Case {
         const char* name;
-        std::vector<StateSpec> states;
+        std::vector<StateEntry> states;
         Engine::TypeId start;
         Engine::TypeId request;
         Journal switched;
