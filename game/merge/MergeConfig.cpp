@@ -12,18 +12,6 @@ namespace Game {
 
 // Loading.
 
-namespace {
-
-MergeConfig::LayerMask ReadLayerMask(const Engine::JsonReader& json) {
-    if (!json.IsArray())
-        json.Fail("an array of layer numbers from 0 to 31, such as [8]");
-    MergeConfig::LayerMask mask = 0;
-    for (const Engine::JsonReader& layer : json.Elements())
-        mask |= 1u << layer.Int(0, 31);
-    return mask;
-}
-
-}  // namespace
 
 MergeConfig::MergeConfig(Data data) {
     Assign(std::move(data));
@@ -48,9 +36,9 @@ void MergeConfig::Load(const Engine::JsonReader& json, Engine::ResourceStore&) {
         json, {"plateLM", "mergeStickmanLM", "mergeInputLM", "firstBuyCost", "costCoef",
                "mergeMatchCondition", "stickmanGroupUnits", "mergeStickmanBuyRequests"});
     Data data;
-    data.plateLM = ReadLayerMask(json["plateLM"]);
-    data.mergeStickmanLM = ReadLayerMask(json["mergeStickmanLM"]);
-    data.mergeInputLM = ReadLayerMask(json["mergeInputLM"]);
+    data.plateLM = ConfigFields::LayerMask(json["plateLM"]);
+    data.mergeStickmanLM = ConfigFields::LayerMask(json["mergeStickmanLM"]);
+    data.mergeInputLM = ConfigFields::LayerMask(json["mergeInputLM"]);
     data.firstBuyCost = NonNegativeInt(json["firstBuyCost"]);
     data.costCoef = ConfigFields::NonNegativeFloat(json["costCoef"]);
     for (const Engine::JsonReader& row : json["mergeMatchCondition"].Elements()) {

@@ -56,4 +56,11 @@ void FailUnknownAsset(const Engine::JsonReader& field, std::string_view classNam
                            QuotedList(known)));
 }
 
+std::uint32_t LayerMask(const Engine::JsonReader& json) {
+    if (!json.IsArray()) json.Fail("an array of layer numbers from 0 to 31, such as [8]");
+    std::uint32_t mask = 0;
+    for (const Engine::JsonReader& layer : json.Elements()) mask |= 1u << layer.Int(0, 31);
+    return mask;
+}
+
 }  // namespace Game::ConfigFields

@@ -10,6 +10,7 @@
 //
 // Every failure is an Engine::ContentError naming the file, the field and what was expected.
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ void RejectUnknownFields(const Engine::JsonReader& json,
                          std::initializer_list<std::string_view> known);
 
 int NonNegativeInt(const Engine::JsonReader& json);
+// A layer mask, written as the array of its layer numbers (0 to 31), such as [8, 9].
+std::uint32_t LayerMask(const Engine::JsonReader& json);
 float NonNegativeFloat(const Engine::JsonReader& json);
 
 // The message for a name that does not resolve to an asset of class `className`.

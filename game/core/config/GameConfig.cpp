@@ -4,6 +4,7 @@
 #include "game/core/config/CheatConfig.h"
 #include "game/core/config/ConfigFields.h"
 #include "game/core/config/GenerallGameConfig.h"
+#include "game/core/config/InputConfig.h"
 #include "game/core/config/RewardsConfig.h"
 #include "game/merge/MergeConfig.h"
 
@@ -14,7 +15,7 @@ using ConfigFields::LoadReferencedAsset;
 void GameConfig::Load(const Engine::JsonReader& json, Engine::ResourceStore& store) {
     ConfigFields::RejectUnknownFields(
         json, {"logsSettings", "generallGameConfig", "rewardsConfig", "cameraBehaviourConfig",
-               "mergeConfig", "cheatConfig"});
+               "mergeConfig", "cheatConfig", "inputConfig"});
     _logsSettings = LogsSettings::Read(json["logsSettings"]);
     _generallGameConfig =
         LoadReferencedAsset<GenerallGameConfig>(json["generallGameConfig"], store);
@@ -23,6 +24,7 @@ void GameConfig::Load(const Engine::JsonReader& json, Engine::ResourceStore& sto
         LoadReferencedAsset<CameraBehaviourConfig>(json["cameraBehaviourConfig"], store);
     _mergeConfig = LoadReferencedAsset<MergeConfig>(json["mergeConfig"], store);
     _cheatConfig = LoadReferencedAsset<CheatConfig>(json["cheatConfig"], store);
+    _inputConfig = LoadReferencedAsset<InputConfig>(json["inputConfig"], store);
 }
 
 }  // namespace Game

@@ -20,6 +20,7 @@ namespace Game {
 class CameraBehaviourConfig;
 class CheatConfig;
 class GenerallGameConfig;
+class InputConfig;
 class MergeConfig;
 class RewardsConfig;
 
@@ -36,6 +37,7 @@ public:
     // Not const: the start-up step builds the merge tables inside it (InitMergeMatch).
     MergeConfig& GetMergeConfig() const { return *_mergeConfig; }
     const CheatConfig& GetCheatConfig() const { return *_cheatConfig; }
+    const InputConfig& GetInputConfig() const { return *_inputConfig; }
 
 private:
     Game::LogsSettings _logsSettings;
@@ -44,6 +46,7 @@ private:
     Engine::Ref<CameraBehaviourConfig> _cameraBehaviourConfig;
     Engine::Ref<MergeConfig> _mergeConfig;
     Engine::Ref<CheatConfig> _cheatConfig;
+    Engine::Ref<InputConfig> _inputConfig;
 };
 
 }  // namespace Game
