@@ -1,0 +1,162 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeId.h"
+#include "engine/physics/detail/PhysicsWorld.h"
+
+namespace Engine {
+
+namespace {
+
+const PhysicsSettings* FindSettings(GameEngine& engine, std::vector<Ref<PhysicsSettings>>& keep) {
+    keep = engine.GetResources().LoadAll<PhysicsSettings>();
+    if (keep.empty())
+        return nullptr;
+    if (keep.size() > 1)
+        Log::Warning("Physics: {} PhysicsSettings assets found; using {}", keep.size(),
+                     keep.front()->File());
+    return keep.front().Get();
+}
+
+void DeliverTriggerEnter(Collider& self, Collider& other) {
+    std::vector<GameObject*> targets{&self.GetGameObject()};
+    if (Rigidbody* rb = self.AttachedRigidbody();
+        rb != nullptr && &rb->GetGameObject() != targets[0])
+        targets.push_back(&rb->GetGameObject());
+    const Ref<Collider> otherRef(other);
+    for (GameObject* object : targets) {
+        std::vector<Ref<Component>> components;
+        for (const auto& c : object->Components())
+            components.emplace_back(c.get());
+        for (auto& ref : components) {
+            // A hook may have destroyed or switched off either side on the way.
+            if (!ref || !ref->IsActiveAndEnabled() || !otherRef)
+                continue;
+            try {
+                ref->OnTriggerEnter(other);
+            } catch (const std::exception& error) {
+                Log::Error("{} ({}): exception in OnTriggerEnter: {}", ref->Name(),
+                           TypeId::OfObject(*ref).FullName(), error.what());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Physics::Physics() : Physics(GameEngine::Current()) {}
+
+Physics::Physics(GameEngine& engine) {
+    std::vector<Ref<PhysicsSettings>> keep;
+    const PhysicsSettings* settings = FindSettings(engine, keep);
+    const PhysicsSettings defaults;
+    const PhysicsSettings& use = settings != nullptr ? *settings : defaults;
+    _world = std::make_unique<detail::PhysicsWorld>(engine.GetTime().FixedDeltaTime(), use.Layers(),
+                                                    use.Gravity());
+}
+
+Physics::~Physics() = default;
+
+Physics& Physics::Get() {
+    Physics* physics = GameEngine::Current().GetModule<Physics>();
+    if (physics == nullptr)
+        throw InvalidOperationError(
+            "the engine has no Physics module: add one with engine.AddModule<Physics>()");
+    return *physics;
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      LayerMask layerMask, RaycastHit& hit) {
+    return Get().CastRay(origin, direction, maxDistance, layerMask, hit);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, LayerMask layerMask) {
+    return Get().CastRayAll(origin, direction, maxDistance, layerMask);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius,
+                                              LayerMask layerMask) {
+    return Get().FindInSphere(center, radius, layerMask);
+}
+
+glm::vec3 Physics::Gravity() {
+    return Get().WorldGravity();
+}
+
+void Physics::SetGravity(const glm::vec3& gravity) {
+    Get().SetWorldGravity(gravity);
+}
+
+bool Physics::CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      LayerMask layerMask, RaycastHit& hit) {
+    std::vector<RaycastHit> hits;
+    hit = RaycastHit{};
+    if (!_world->Raycast(origin, direction, maxDistance, layerMask, false, hits))
+        return false;
+    hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> Physics::CastRayAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, LayerMask layerMask) {
+    std::vector<RaycastHit> hits;
+    _world->Raycast(origin, direction, maxDistance, layerMask, true, hits);
+    return hits;
+}
+
+std::vector<Collider*> Physics::FindInSphere(const glm::vec3& center, float radius,
+                                             LayerMask layerMask) {
+    return _world->OverlapSphere(center, radius, layerMask);
+}
+
+glm::vec3 Physics::WorldGravity() const {
+    return _world->Gravity();
+}
+
+void Physics::SetWorldGravity(const glm::vec3& gravity) {
+    _world->SetGravity(gravity);
+}
+
+const PhysicsLayers& Physics::Layers() const {
+    return _world->Layers();
+}
+
+void Physics::SetLayers(const PhysicsLayers& layers) {
+    _world->SetLayers(layers);
+}
+
+std::size_t Physics::BodyCount() const {
+    return _world->BodyCount();
+}
+
+std::size_t Physics::ColliderCount() const {
+    return _world->ColliderCount();
+}
+
+void Physics::Simulate(float dt) {
+    _world->Step(dt);
+}
+
+void Physics::DeliverContacts() {
+    for (auto& [a, b] : _world->TakeEnters()) {
+        if (a && b)
+            DeliverTriggerEnter(*a, *b);
+        if (a && b)
+            DeliverTriggerEnter(*b, *a);
+    }
+}
+
+void Physics::OnGameObjectDestroyed(GameObject& object) {
+    // Components leave the world in OnDisable; this catches any that did not get one.
+    for (const auto& component : object.Components()) {
+        if (auto* collider = dynamic_cast<Collider*>(component.get()))
+            _world->Remove(*collider);
+        else if (auto* rigidbody = dynamic_cast<Rigidbody*>(component.get()))
+            _world->Remove(*rigidbody);
+        else if (auto* joint = dynamic_cast<CharacterJoint*>(component.get()))
+            _world->Remove(*joint);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,116 @@
+#pragma once
+// Rigidbody: puts its object (and the colliders on it and its children) under the physics
+// simulation.
+//
+// Dynamic (the default): gravity, forces and contacts move it; after each physics step its
+// transform is written from the simulation. A transform moved by code is a teleport: the body
+// jumps there before the next step and keeps its velocity.
+// Kinematic: it does not respond to forces or contacts; it follows its transform before each
+// step (a jump, pushing nothing), or MovePosition / MoveRotation, which sweep it there during
+// the next step so that it pushes dynamic bodies in its way; its transform reaches the target
+// after that step.
+//
+// The body's origin is its transform's position and is its centre of mass; its inertia comes
+// from its colliders. A body at rest for a while falls asleep (Bullet's rule: under 0.8 m/s and
+// 1 rad/s for 2 s) and costs nothing until touched, pushed or woken. Settings made before the
+// body is in the world (object inactive, component disabled) are kept and used when it joins.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <optional>
+
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+class Physics;
+namespace detail {
+class PhysicsWorld;
+struct BodyEntry;
+}  // namespace detail
+
+enum class ForceMode {
+    Force,           // newtons, over the next step: dv = F / m * dt
+    Impulse,         // newton-seconds, at once: dv = J / m
+    VelocityChange,  // metres per second, at once, whatever the mass
+    Acceleration,    // metres per second squared, over the next step, whatever the mass
+};
+
+// Axes on which the body may not turn; combine them with |.
+enum class RigidbodyConstraints {
+    None = 0,
+    FreezeRotationX = 1,
+    FreezeRotationY = 2,
+    FreezeRotationZ = 4,
+    FreezeRotation = 7,
+};
+inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
+}
+
+class Rigidbody final : public Component {
+public:
+    // Kilograms; more than 0.
+    float Mass() const { return _mass; }
+    void SetMass(float mass);
+    bool IsKinematic() const { return _isKinematic; }
+    void SetIsKinematic(bool isKinematic);
+    bool UseGravity() const { return _useGravity; }
+    void SetUseGravity(bool useGravity);
+    // Linear and angular drag per second: each step keeps 1 / (1 + drag * dt) of the speed.
+    float Drag() const { return _drag; }
+    void SetDrag(float drag);
+    float AngularDrag() const { return _angularDrag; }
+    void SetAngularDrag(float angularDrag);
+    // Sweeps the body each step so that a fast one does not pass through thin colliders.
+    bool ContinuousCollisionDetection() const { return _ccd; }
+    void SetContinuousCollisionDetection(bool enabled);
+    RigidbodyConstraints Constraints() const { return _constraints; }
+    void SetConstraints(RigidbodyConstraints constraints);
+
+    // Metres per second and radians per second, in world space.
+    glm::vec3 Velocity() const;
+    void SetVelocity(const glm::vec3& velocity);
+    glm::vec3 AngularVelocity() const;
+    void SetAngularVelocity(const glm::vec3& angularVelocity);
+
+    // Ignored by kinematic bodies and bodies not in the world. Wakes the body.
+    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    // As AddForce, applied at a world point, so it also turns the body.
+    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                            ForceMode mode = ForceMode::Force);
+    void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+
+    // World targets reached during the next physics step (see above). On a dynamic body they
+    // are teleports at that step.
+    void MovePosition(const glm::vec3& position);
+    void MoveRotation(const glm::quat& rotation);
+
+    bool IsSleeping() const;
+    void Sleep();
+    void WakeUp();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class detail::PhysicsWorld;
+    void Changed();
+
+    float _mass = 1.0f;
+    bool _isKinematic = false;
+    bool _useGravity = true;
+    float _drag = 0.0f;
+    float _angularDrag = 0.05f;
+    bool _ccd = false;
+    RigidbodyConstraints _constraints = RigidbodyConstraints::None;
+    glm::vec3 _velocity{0.0f};
+    glm::vec3 _angularVelocity{0.0f};
+    std::optional<glm::vec3> _movePosition;
+    std::optional<glm::quat> _moveRotation;
+    detail::PhysicsWorld* _world = nullptr;
+    detail::BodyEntry* _entry = nullptr;
+};
+
+}  // namespace Engine
