@@ -8,7 +8,21 @@ namespace App {
 
 namespace {
 constexpr const char* kVersion = STICKFLING_VERSION;
+
+// "720x1280" into its two sides, each 1 to 16384 pixels.
+bool ParseScreen(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    const auto number = [](const std::string& part, int& out) {
+        if (part.empty() || part.size() > 5 ||
+            part.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        out = std::stoi(part);
+        return out >= 1 && out <= 16384;
+    };
+    return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
 }
+}  // namespace
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
                              std::ostream& err) {
@@ -26,6 +40,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
                    "Folder of the saves (default $XDG_DATA_HOME/stickfling)");
     app.add_flag("--print-store", options.printStore,
                  "Print the stored progress keys and values after the run");
+    app.add_option("--input-script", options.inputScript,
+                   "JSON timeline of pointer and touch actions for a headless run");
+    std::string screen;
+    app.add_option("--screen", screen, "Screen size in pixels, WxH (default 720x1280)");
+    app.add_option("--report", options.report,
+                   "Write a JSON report of the end state of the run to this file");
 
     try {
         app.parse(argc, argv);
@@ -39,8 +59,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
         err << "stickfling: " << error.what() << "\n\n" << app.help();
         return {std::nullopt, 2};
     }
-    if (options.headless && options.frames == 0) {
-        err << "stickfling: --headless needs --frames N\n\n" << app.help();
+    if (!screen.empty() && !ParseScreen(screen, options.screenWidth, options.screenHeight)) {
+        err << "stickfling: --screen: expected WIDTHxHEIGHT in pixels, such as 720x1280, got '"
+            << screen << "'\n\n"
+            << app.help();
+        return {std::nullopt, 2};
+    }
+    if (options.headless && options.frames == 0 && options.inputScript.empty()) {
+        err << "stickfling: --headless needs --frames N (or an --input-script to play)\n\n"
+            << app.help();
         return {std::nullopt, 2};
     }
     return {options, 0};

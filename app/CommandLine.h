@@ -19,6 +19,13 @@ struct CommandLine {
     std::string saveDir;
     // Print the stored progress keys and their values after the run.
     bool printStore = false;
+    // A JSON timeline of pointer and touch actions fed to the scripted input source.
+    std::string inputScript;
+    // The screen in pixels (portrait by default); a script's own "screen" takes precedence.
+    int screenWidth = 720;
+    int screenHeight = 1280;
+    // Where to write the end-of-run report (JSON); empty for none.
+    std::string report;
 };
 
 // Parses argv. Returns the options, or the exit status when the program should stop now:

@@ -10,6 +10,9 @@
 #include "app/CommandLine.h"
 #include "engine/core/GameEngine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/Physics.h"
 #include "engine/store/SaveDir.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
@@ -55,6 +58,14 @@ int main(int argc, char** argv) {
             .seed = options.seed,
         });
         engine.SetStore(Engine::SqliteKeyValueStore::Open(saveDir));
+        const glm::ivec2 screen(options.screenWidth, options.screenHeight);
+        auto input = std::make_unique<Engine::ScriptedInputSource>(
+            options.inputScript.empty()
+                ? Engine::ScriptedInputSource(screen)
+                : Engine::ScriptedInputSource::Load(options.inputScript, screen));
+        const std::int64_t scriptEnd = input->LastFrame();
+        engine.AddModule<Engine::Input>(std::move(input));
+        engine.AddModule<Engine::Physics>(engine);
         Game::VelkornSDK::UseFileSink(saveDir);
 
         Game::LoadConfiguration(engine);
@@ -63,7 +74,10 @@ int main(int argc, char** argv) {
         Game::CompositionRoot root(engine);
 
         // The window arrives with the renderer; until then every run is headless.
-        const int frames = options.frames > 0 ? options.frames : 600;
+        // A script without a frame count plays to its end, then two seconds more to settle.
+        const int frames = options.frames > 0    ? options.frames
+                           : !options.inputScript.empty() ? static_cast<int>(scriptEnd) + 120
+                                                          : 600;
         const auto started = std::chrono::steady_clock::now();
         const int ran = engine.Run(frames);
         engine.Quit();

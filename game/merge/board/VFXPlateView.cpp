@@ -1,0 +1,98 @@
+#include "game/merge/board/VFXPlateView.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Errors.h"
+
+namespace Game {
+
+void VFXPlateView::SetEffects(Engine::ParticleEffect& busyPlate, Engine::ParticleEffect& matchPlate,
+                              Engine::ParticleEffect& matchPassivePlate,
+                              Engine::ParticleEffect& merge) {
+    _busyPlate = busyPlate;
+    _matchPlate = matchPlate;
+    _matchPassivePlate = matchPassivePlate;
+    _merge = merge;
+}
+
+void VFXPlateView::OnInitedEnable() {
+    const struct {
+        const char* field;
+        const Engine::Ref<Engine::ParticleEffect>& effect;
+    } effects[] = {{"_busyPlate", _busyPlate},
+                   {"_matchPlate", _matchPlate},
+                   {"_matchPassivePlate", _matchPassivePlate},
+                   {"_merge", _merge}};
+    for (const auto& entry : effects) {
+        if (!entry.effect) {
+            SetEnabled(false);
+            throw Engine::InvalidOperationError(fmt::format(
+                "VFXPlateView on '{}': {} is missing: set all four plate effects in the scene",
+                GetGameObject().Name(), entry.field));
+        }
+    }
+    PlateModel& model = *Model();
+    model.OnBusy.Add({this, &VFXPlateView::OnBusy});
+    model.OnFree.Add({this, &VFXPlateView::OnFree});
+    model.OnMatchPossible.Add({this, &VFXPlateView::OnMatchPossible});
+    model.OnMatchingComplete.Add({this, &VFXPlateView::OnMatchingComplete});
+    model.OnMatch.Add({this, &VFXPlateView::OnMatch});
+    model.OnMatchPassivePossible.Add({this, &VFXPlateView::OnMatchPassivePossible});
+    model.OnMatchPassiveDisable.Add({this, &VFXPlateView::OnMatchPassiveDisable});
+}
+
+void VFXPlateView::OnInitedDisable() {
+    PlateModel* model = Model();
+    if (model == nullptr)
+        return;
+    model->OnBusy.Remove({this, &VFXPlateView::OnBusy});
+    model->OnFree.Remove({this, &VFXPlateView::OnFree});
+    model->OnMatchPossible.Remove({this, &VFXPlateView::OnMatchPossible});
+    model->OnMatchingComplete.Remove({this, &VFXPlateView::OnMatchingComplete});
+    model->OnMatch.Remove({this, &VFXPlateView::OnMatch});
+    model->OnMatchPassivePossible.Remove({this, &VFXPlateView::OnMatchPassivePossible});
+    model->OnMatchPassiveDisable.Remove({this, &VFXPlateView::OnMatchPassiveDisable});
+}
+
+void VFXPlateView::Halt(const Engine::Ref<Engine::ParticleEffect>& effect) {
+    if (effect)
+        effect->Stop(true, true);
+}
+
+void VFXPlateView::OnBusy() {
+    if (!_isMatchingEnabled && _busyPlate)
+        _busyPlate->Play();
+}
+
+void VFXPlateView::OnFree() {
+    if (!_isMatchingEnabled)
+        Halt(_busyPlate);
+}
+
+void VFXPlateView::OnMatchPossible() {
+    _isMatchingEnabled = true;
+    if (_matchPlate)
+        _matchPlate->Play();
+    Halt(_busyPlate);
+}
+
+void VFXPlateView::OnMatchingComplete() {
+    _isMatchingEnabled = false;
+    Halt(_matchPlate);
+}
+
+void VFXPlateView::OnMatch() {
+    if (_merge)
+        _merge->Play();
+}
+
+void VFXPlateView::OnMatchPassivePossible() {
+    if (_matchPassivePlate)
+        _matchPassivePlate->Play();
+}
+
+void VFXPlateView::OnMatchPassiveDisable() {
+    Halt(_matchPassivePlate);
+}
+
+}  // namespace Game
