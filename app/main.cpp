@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/Report.h"
 #include "engine/core/GameEngine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
                                                           : 600;
         const auto started = std::chrono::steady_clock::now();
         const int ran = engine.Run(frames);
+        // The report shows the game as the player left it, before quitting clears anything.
+        if (!options.report.empty())
+            App::WriteReport(options.report, App::BuildReport(engine, ran));
         engine.Quit();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)

@@ -24,6 +24,10 @@ TEST(CommandLine, ExitStatusAndWhatIsPrinted) {
         {{"--headless"}, 2, "", "--frames"},
         {{"--headless", "--frames", "3", "--seed", "-1"}, 2, "", "Usage:"},
         {{"--headless", "--frames", "3", "extra"}, 2, "", "Usage:"},
+        {{"--headless", "--frames", "3", "--screen", "720by1280"}, 2, "", "--screen: expected WIDTHxHEIGHT"},
+        {{"--headless", "--frames", "3", "--screen", "0x1280"}, 2, "", "--screen"},
+        {{"--headless", "--frames", "3", "--screen", "1080x1920"}, 0, "ran 3 frames", ""},
+        {{"--headless", "--input-script", "/nonexistent/script.json"}, 2, "", "script.json: /: a readable file"},
     };
     for (const Case& c : cases) {
         std::string joined;
