@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
 #include "engine/store/SaveDir.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
         const std::int64_t scriptEnd = input->LastFrame();
         engine.AddModule<Engine::Input>(std::move(input));
         engine.AddModule<Engine::Physics>(engine);
+        engine.AddModule<Engine::Tweens>();
         Game::VelkornSDK::UseFileSink(saveDir);
 
         Game::LoadConfiguration(engine);

@@ -1,8 +1,11 @@
 #include "game/content/GameTemplates.h"
 
+#include "game/content/MergeBoardTemplate.h"
+
 #include "engine/core/GameEngine.h"
 #include "game/analytics/AnalyticController.h"
 #include "game/camera/CameraController.h"
+#include "game/content/MergeStickmanTemplates.h"
 #include "game/core/level/LevelController.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/manager/Installers.h"
@@ -38,6 +41,8 @@ void BuildLevel(Engine::GameObject& root) {
                        .AddComponent<CameraController>();
     camera.GetTransform().SetPosition({0.0f, 6.0f, -10.0f});
     camera.GetTransform().SetEulerAngles({20.0f, 0.0f, 0.0f});
+    engine.Instantiate("MergeBoard", {.parent = &root.GetTransform()});
+    engine.Instantiate("MergeCamera", {.parent = &root.GetTransform()});
     root.AddComponent<LevelControllerInstaller>().SetTarget(level);
     root.AddComponent<CameraControllerInstaller>().SetTarget(camera);
     root.AddComponent<PlayerControllerInstaller>().SetTarget(player);
@@ -47,6 +52,7 @@ void BuildLevel(Engine::GameObject& root) {
 
 void RegisterGameTemplates(Engine::GameEngine& engine) {
     Engine::TemplateRegistry& templates = engine.GetTemplates();
+    RegisterMergeBoardTemplates(engine);
     templates.Register(Single<StorageManager>("StorageManager"));
     templates.Register(Single<MergeStickmanStorage>("MergeStickmanStorage"));
     templates.Register(Single<UIController>("UIController"));
@@ -64,6 +70,7 @@ void RegisterGameTemplates(Engine::GameEngine& engine) {
              AddInstaller<LevelTemplateManagerInstaller>(root, "LevelTemplateManager");
              AddInstaller<GameManagerInstaller>(root, "GameManager");
          }});
+    RegisterMergeStickmanTemplates(engine);
     for (const char* name : {"Level1", "Level2", "Level3"}) {
         templates.Register({name, &BuildLevel});
         // The same level as a scene of its own, for a level system of scene levels.

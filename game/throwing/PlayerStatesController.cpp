@@ -1,24 +1,14 @@
 #include "game/throwing/PlayerStatesController.h"
 
-#include "game/core/LogSwitches.h"
-
 namespace Game {
-
-void PlayerState::Enter() {
-    StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::Player());
-}
-
-void PlayerState::Exit() {
-    StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::Player());
-}
 
 void PlayerStatesController::InitController() {
     BaseController::InitController();
-    AddState<NonePlayerState>(*this, *stateMachine);
-    AddState<AwaitInputPlayerState>(*this, *stateMachine);
-    AddState<AimingPlayerState>(*this, *stateMachine);
-    AddState<AwaitPickUpPlayerState>(*this, *stateMachine);
-    AddState<DragAndDropPlayerState>(*this, *stateMachine);
+    AddState<NonePlayerState>(_playerModel, *this, *stateMachine);
+    AddState<AwaitInputPlayerState>(_playerModel, *this, *stateMachine, _playerInput);
+    AddState<AimingPlayerState>(_playerModel, *this, *stateMachine, _playerInput);
+    AddState<AwaitPickUpPlayerState>(_playerModel, *this, *stateMachine, _playerInput);
+    AddState<DragAndDropPlayerState>(_playerModel, *this, *stateMachine, _playerInput);
 }
 
 }  // namespace Game

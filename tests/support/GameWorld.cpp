@@ -4,6 +4,9 @@
 #include <fstream>
 
 #include "engine/core/Json.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
 #include "game/camera/CameraController.h"
 #include "game/content/GameTemplates.h"
 #include "game/core/CompositionRoot.h"
@@ -31,26 +34,26 @@ StoreEntries ReturningPlayer(int levelIndex, int money) {
 
 GameWorld::GameWorld(GameWorldOptions options) : _options(std::move(options)) {
     const std::filesystem::path shipped = std::filesystem::path(STICKFLING_SOURCE_DIR) / "content";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(shipped / "config")) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json")
-            continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(shipped)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         nlohmann::json json = Engine::ParseJsonFile(entry.path());
+        const auto relative = std::filesystem::relative(entry.path(), shipped);
         auto patch = _options.patches.find(entry.path().stem().string());
-        if (patch != _options.patches.end())
+        if (patch != _options.patches.end() && relative.begin()->string() == "config")
             json.merge_patch(patch->second);
-        _content.Write(std::filesystem::relative(entry.path(), shipped).string(), json.dump(2));
+        _content.Write(relative.string(), json.dump(2));
     }
     _world = std::make_unique<TestWorld>(Engine::EngineOptions{.contentDir = _content.Path()});
-    if (_options.makeStore) {
-        GetEngine().SetStore(_options.makeStore());
-    }
-    for (const auto& [key, value] : _options.seed)
-        Store().SetInt(key, value);
+    Engine::GameEngine& engine = GetEngine();
+    engine.AddModule<Engine::Input>(std::make_unique<Engine::ScriptedInputSource>(
+        _options.input ? std::move(*_options.input) : Engine::ScriptedInputSource()));
+    engine.AddModule<Engine::Physics>(engine);
+    engine.AddModule<Engine::Tweens>();
+    if (_options.makeStore) engine.SetStore(_options.makeStore());
+    for (const auto& [key, value] : _options.seed) Store().SetInt(key, value);
 }
 
 GameWorld::~GameWorld() {
-    for (auto& unwatch : _unwatch)
-        unwatch();
     // The engine goes first: its objects use the container while they are destroyed.
     _world.reset();
     _root.reset();
@@ -99,8 +102,5 @@ Engine::TypeId GameWorld::ScreenState() {
     return StateOf<Game::UIController>(GetEngine());
 }
 
-int GameWorld::CountRaised(const std::string& name) const {
-    return static_cast<int>(std::count(_raised.begin(), _raised.end(), name));
-}
 
 }  // namespace Testing

@@ -1,7 +1,8 @@
 #pragma once
-// GameWorld: the whole game composed on a headless engine, as the app composes it, for tests
-// that drive the level flow through the bus. The shipped configuration is copied to a temporary
-// content folder, with JSON merge patches applied per asset, and the store can be seeded.
+// GameWorld: the whole game composed on a headless engine, as the app composes it (physics,
+// tweens, scripted input), for tests that drive the game through the bus or the finger. The
+// shipped content is copied to a temporary folder, with JSON merge patches applied per
+// configuration asset, and the store can be seeded.
 //
 //     Testing::GameWorld game({.patches = {{"GenerallGameConfig", {{"completeDestructionPercent",
 //     50}}}},
@@ -13,13 +14,16 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/TypeId.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/events/EventHolder.h"
+#include "tests/support/BusLog.h"
 #include "tests/support/TestWorld.h"
 
 namespace Game {
@@ -42,12 +46,14 @@ struct GameWorldOptions {
     StoreEntries seed;
     // A store to use instead of a fresh in-memory one seeded with `seed` (a real save, say).
     std::function<std::unique_ptr<Engine::KeyValueStore>()> makeStore;
+    // The finger: a timeline of pointer actions (none by default) on a 720x1280 screen.
+    std::optional<Engine::ScriptedInputSource> input;
 };
 
-class GameWorld : public Engine::Trackable {
+class GameWorld {
 public:
     explicit GameWorld(GameWorldOptions options = {});
-    ~GameWorld() override;
+    ~GameWorld();
 
     // Composes the game and runs the two frames after which the first level is in its merge
     // phase (or, on a first launch, its throw phase).
@@ -76,24 +82,18 @@ public:
     // Records every raise of T, by its class name, into Raised(); `describe` may add detail.
     template <class T>
     void Watch(std::function<std::string(const T&)> describe = {}) {
-        auto listener = Engine::Delegate<void(const T&)>::FromLambda([this, describe](const T& r) {
-            _raised.push_back(Engine::TypeOf<T>().Name() + (describe ? " " + describe(r) : ""));
-        });
-        listener.TiedTo(*this);
-        Game::EventHolder<T>::AddListener(listener, false);
-        _unwatch.push_back([listener] { Game::EventHolder<T>::RemoveListener(listener); });
+        _bus.Watch<T>(std::move(describe));
     }
-    const std::vector<std::string>& Raised() const { return _raised; }
-    void ClearRaised() { _raised.clear(); }
-    int CountRaised(const std::string& name) const;
+    const std::vector<std::string>& Raised() const { return _bus.raised; }
+    void ClearRaised() { _bus.raised.clear(); }
+    int CountRaised(const std::string& name) const { return _bus.Count(name); }
 
 private:
     GameWorldOptions _options;
     TempDir _content;
     std::unique_ptr<TestWorld> _world;
     std::unique_ptr<Game::CompositionRoot> _root;
-    std::vector<std::string> _raised;
-    std::vector<std::function<void()>> _unwatch;
+    BusLog _bus;
 };
 
 }  // namespace Testing

@@ -7,6 +7,7 @@
 #include "game/core/config/InputConfig.h"
 #include "game/core/config/RewardsConfig.h"
 #include "game/merge/MergeConfig.h"
+#include "game/merge/MergeStickmanConfig.h"
 
 namespace Game {
 
@@ -15,7 +16,7 @@ using ConfigFields::LoadReferencedAsset;
 void GameConfig::Load(const Engine::JsonReader& json, Engine::ResourceStore& store) {
     ConfigFields::RejectUnknownFields(
         json, {"logsSettings", "generallGameConfig", "rewardsConfig", "cameraBehaviourConfig",
-               "mergeConfig", "cheatConfig", "inputConfig"});
+               "mergeConfig", "cheatConfig", "inputConfig", "mergeStickmanConfig"});
     _logsSettings = LogsSettings::Read(json["logsSettings"]);
     _generallGameConfig =
         LoadReferencedAsset<GenerallGameConfig>(json["generallGameConfig"], store);
@@ -25,6 +26,8 @@ void GameConfig::Load(const Engine::JsonReader& json, Engine::ResourceStore& sto
     _mergeConfig = LoadReferencedAsset<MergeConfig>(json["mergeConfig"], store);
     _cheatConfig = LoadReferencedAsset<CheatConfig>(json["cheatConfig"], store);
     _inputConfig = LoadReferencedAsset<InputConfig>(json["inputConfig"], store);
+    _mergeStickmanConfig =
+        LoadReferencedAsset<MergeStickmanConfig>(json["mergeStickmanConfig"], store);
 }
 
 }  // namespace Game

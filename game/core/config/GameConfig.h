@@ -22,6 +22,7 @@ class CheatConfig;
 class GenerallGameConfig;
 class InputConfig;
 class MergeConfig;
+class MergeStickmanConfig;
 class RewardsConfig;
 
 class GameConfig : public SingletonAsset<GameConfig> {
@@ -38,6 +39,7 @@ public:
     MergeConfig& GetMergeConfig() const { return *_mergeConfig; }
     const CheatConfig& GetCheatConfig() const { return *_cheatConfig; }
     const InputConfig& GetInputConfig() const { return *_inputConfig; }
+    const MergeStickmanConfig& GetMergeStickmanConfig() const { return *_mergeStickmanConfig; }
 
 private:
     Game::LogsSettings _logsSettings;
@@ -47,6 +49,7 @@ private:
     Engine::Ref<MergeConfig> _mergeConfig;
     Engine::Ref<CheatConfig> _cheatConfig;
     Engine::Ref<InputConfig> _inputConfig;
+    Engine::Ref<MergeStickmanConfig> _mergeStickmanConfig;
 };
 
 }  // namespace Game

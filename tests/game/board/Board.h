@@ -24,6 +24,7 @@
 #include "game/merge/board/PanelPlatesView.h"
 #include "game/merge/board/PlateController.h"
 #include "game/merge/board/VFXPlateView.h"
+#include "tests/support/BusLog.h"
 #include "tests/support/TestWorld.h"
 
 namespace Testing {
@@ -96,28 +97,6 @@ private:
 };
 
 // Records raises of the watched events as "<event> <kind>" while it lives.
-class BusLog : public Engine::Trackable {
-public:
-    ~BusLog() override {
-        for (auto& unwatch : _unwatch)
-            unwatch();
-    }
-
-    template <class T>
-    void Watch(std::function<std::string(const T&)> describe = {}) {
-        auto listener = Engine::Delegate<void(const T&)>::FromLambda([this, describe](const T& r) {
-            raised.push_back(Engine::TypeOf<T>().Name() + (describe ? " " + describe(r) : ""));
-        });
-        listener.TiedTo(*this);
-        Game::EventHolder<T>::AddListener(listener, false);
-        _unwatch.push_back([listener] { Game::EventHolder<T>::RemoveListener(listener); });
-    }
-
-    std::vector<std::string> raised;
-
-private:
-    std::vector<std::function<void()>> _unwatch;
-};
 
 struct PlateEffects {
     Engine::ParticleEffect* busy = nullptr;

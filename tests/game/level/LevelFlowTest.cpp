@@ -161,19 +161,21 @@ TEST(LevelFlow, TheFinalCheckAfterTheRigRunsEmpty) {
 TEST(LevelFlow, ABuyIsChargedOnlyOnceTheBoardHasPlacedTheStickman) {
     struct Case {
         int money;
-        bool placed;
+        int babies;  // owned before, standing on the six plates
         bool requested;
         int moneyAfter;
         int babiesAfter;
     };
     const Case cases[] = {
-        {60, true, true, 0, 3},      // exactly the price
-        {59, true, false, 59, 2},    // too little: no request at all
-        {500, false, true, 500, 2},  // no free plate: nothing charged
+        {60, 2, true, 0, 3},     // exactly the price
+        {59, 2, false, 59, 2},   // too little: no request at all
+        {500, 6, true, 500, 6},  // no free plate: the board places nothing, nothing is charged
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.money);
-        GameWorld game({.seed = ReturningPlayer(1, c.money)});
+        auto seed = ReturningPlayer(1, c.money);
+        seed.push_back({"BabyStickmanKey", c.babies});
+        GameWorld game({.seed = seed});
         game.Start();
         game.Watch<LevelEvents::OnMergeStickmanAdd>([](const auto& r) {
             return r.GetMergeStickmanDataResult().GetMergeStickmanType().Name() + " " +
@@ -181,13 +183,12 @@ TEST(LevelFlow, ABuyIsChargedOnlyOnceTheBoardHasPlacedTheStickman) {
         });
         game.Watch<LevelEvents::OnMergeStorageDataUpdate>();
         game.Raise(UIEvents::OnBuyStickmanEvent());
+        const bool placed = c.babiesAfter > c.babies;
         EXPECT_EQ(game.CountRaised("OnMergeStickmanAdd BabyMergeStickman 1"), c.requested ? 1 : 0);
-        if (c.requested && c.placed)
-            game.Raise(LevelEvents::OnMergeStickmanAdded(TypeOf<BabyMergeStickman>()));
         EXPECT_EQ(game.Storage().CurrentMoneyCount(), c.moneyAfter);
         EXPECT_EQ(game.Inventory().BabyStickmanCount(), c.babiesAfter);
-        EXPECT_EQ(game.Inventory().MergeStickmanBoughtCount(), c.placed && c.requested ? 1 : 0);
-        EXPECT_EQ(game.CountRaised("OnMergeStorageDataUpdate"), c.placed && c.requested ? 1 : 0);
+        EXPECT_EQ(game.Inventory().MergeStickmanBoughtCount(), placed ? 1 : 0);
+        EXPECT_EQ(game.CountRaised("OnMergeStorageDataUpdate"), placed ? 1 : 0);
     }
 }
 
@@ -288,9 +289,9 @@ TEST(LevelFlow, AnalyticsReportsTheThrowPhaseAndPurchases) {
         GameWorld game(
             {.patches = {{"GenerallGameConfig", General(50)}}, .seed = ReturningPlayer(0, 1000)});
         game.Start();
+        // The board answers each buy by placing the stickman.
         game.Raise(UIEvents::OnBuyStickmanEvent());
-        game.Raise(LevelEvents::OnMergeStickmanAdded(TypeOf<BabyMergeStickman>()));
-        game.Raise(LevelEvents::OnMergeStickmanAdded(TypeOf<BabyMergeStickman>()));
+        game.Raise(UIEvents::OnBuyStickmanEvent());
         game.Raise(LevelEvents::OnMergeSticlmanRemoved(TypeOf<BabyMergeStickman>()));
         game.Raise(LevelEvents::OnMergeStickmanAddedMerge(TypeOf<TeenagerMergeStickman>()));
         game.Raise(UIEvents::OnStartEvent());

@@ -59,10 +59,8 @@ TEST_F(Runs, TheFirstLevelPaysTwoPurchasesAndTheTutorialSpendsThem) {
         // The second level's merge phase runs the tutorial: two purchases and one merge.
         ASSERT_EQ(game.LevelState(), TypeOf<LevelMergeState>());
         EXPECT_EQ(game.Storage().CurrentMoneyCount(), 126);
-        for (int i = 0; i < 2; ++i) {
-            game.Raise(UIEvents::OnBuyStickmanEvent());
-            game.Raise(LevelEvents::OnMergeStickmanAdded(TypeOf<BabyMergeStickman>()));
-        }
+        // The board places each purchase on the tutorial's plates.
+        for (int i = 0; i < 2; ++i) game.Raise(UIEvents::OnBuyStickmanEvent());
         game.Raise(LevelEvents::OnMergeSticlmanRemoved(TypeOf<BabyMergeStickman>()));
         game.Raise(LevelEvents::OnMergeSticlmanRemoved(TypeOf<BabyMergeStickman>()));
         game.Raise(LevelEvents::OnMergeStickmanAddedMerge(TypeOf<TeenagerMergeStickman>()));

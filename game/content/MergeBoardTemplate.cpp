@@ -1,0 +1,121 @@
+#include "game/content/MergeBoardTemplate.h"
+
+#include <memory>
+
+#include "engine/core/GameEngine.h"
+#include "engine/core/Json.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEffect.h"
+#include "game/merge/board/MergeStickmenView.h"
+#include "game/merge/board/PanelController.h"
+#include "game/merge/board/PanelPlatesView.h"
+#include "game/merge/board/PlateController.h"
+#include "game/merge/board/TutorialMergeView.h"
+#include "game/merge/board/VFXPlateView.h"
+
+namespace Game {
+
+namespace {
+
+// The layers of content/config/PhysicsSettings.json.
+constexpr int kPlateLayer = 8;
+constexpr int kMergeInputLayer = 10;
+
+struct BoardLayout {
+    glm::vec3 plateSize{1.0f};
+    std::vector<glm::vec3> plates;
+    std::size_t tutorialDefaultPlate = 0;
+    std::vector<std::size_t> tutorialPlateQueue;
+    glm::vec3 dragCenter{0.0f};
+    glm::vec3 dragSize{10.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec3 cameraRotation{0.0f};
+    float fieldOfView = 50.0f;
+};
+
+glm::vec3 Vector(const Engine::JsonReader& json) {
+    if (json.Size() != 3) json.Fail("three numbers [x, y, z]");
+    return {json.At(0).Float(), json.At(1).Float(), json.At(2).Float()};
+}
+
+BoardLayout ReadLayout(const Engine::JsonReader& json) {
+    BoardLayout layout;
+    layout.plateSize = Vector(json["plateSize"]);
+    for (const auto& plate : json["plates"].Elements()) layout.plates.push_back(Vector(plate));
+    if (layout.plates.empty()) json["plates"].Fail("at least one plate");
+    const int last = static_cast<int>(layout.plates.size()) - 1;
+    layout.tutorialDefaultPlate = static_cast<std::size_t>(json["tutorialDefaultPlate"].Int(0, last));
+    for (const auto& index : json["tutorialPlateQueue"].Elements())
+        layout.tutorialPlateQueue.push_back(static_cast<std::size_t>(index.Int(0, last)));
+    if (layout.tutorialPlateQueue.size() < 2)
+        json["tutorialPlateQueue"].Fail("at least the two plates of the tutorial's purchases");
+    layout.dragCenter = Vector(json["dragSurface"]["center"]);
+    layout.dragSize = Vector(json["dragSurface"]["size"]);
+    layout.cameraPosition = Vector(json["camera"]["position"]);
+    layout.cameraRotation = Vector(json["camera"]["rotation"]);
+    layout.fieldOfView = json["camera"]["fieldOfView"].Float(10.0f, 120.0f);
+    return layout;
+}
+
+void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
+    Engine::GameEngine& engine = root.GetEngine();
+    Engine::Transform& board = root.GetTransform();
+
+    std::vector<Engine::Ref<PlateController>> plates;
+    for (std::size_t i = 0; i < layout.plates.size(); ++i) {
+        Engine::GameObject& object = engine.CreateGameObject("Plate " + std::to_string(i), &board);
+        object.GetTransform().SetLocalPosition(layout.plates[i]);
+        object.SetLayer(kPlateLayer);
+        object.AddComponent<Engine::BoxCollider>().SetSize(layout.plateSize);
+        auto& plate = object.AddComponent<PlateController>();
+        auto& vfx = object.AddComponent<VFXPlateView>();
+        Engine::ParticleEffect* effects[4];
+        const char* names[] = {"Busy", "Match", "Pair", "Merge"};
+        for (int e = 0; e < 4; ++e)
+            effects[e] = &engine.CreateGameObject(names[e], &object.GetTransform())
+                              .AddComponent<Engine::ParticleEffect>();
+        vfx.SetEffects(*effects[0], *effects[1], *effects[2], *effects[3]);
+        plate.SetViews({Engine::Ref<PlateView>(vfx)});
+        plates.emplace_back(plate);
+    }
+
+    Engine::GameObject& surface = engine.CreateGameObject("Drag Surface", &board);
+    surface.SetLayer(kMergeInputLayer);
+    surface.GetTransform().SetLocalPosition(layout.dragCenter);
+    surface.AddComponent<Engine::BoxCollider>().SetSize(layout.dragSize);
+
+    Engine::GameObject& stickmen = engine.CreateGameObject("Stickmen", &board);
+
+    auto& platesView = root.AddComponent<PanelPlatesView>();
+    platesView.SetPlateUnits(plates);
+    auto& stickmenView = root.AddComponent<MergeStickmenView>();
+    stickmenView.SetMergeStickmenParent(stickmen.GetTransform());
+    auto& tutorialView = root.AddComponent<TutorialMergeView>();
+    std::vector<Engine::Ref<PlateController>> queue;
+    for (std::size_t index : layout.tutorialPlateQueue) queue.push_back(plates[index]);
+    tutorialView.SetPlates(*plates[layout.tutorialDefaultPlate], std::move(queue));
+    root.AddComponent<PanelController>().SetViews(
+        {Engine::Ref<PanelView>(platesView), Engine::Ref<PanelView>(stickmenView),
+         Engine::Ref<PanelView>(tutorialView)});
+}
+
+void BuildCamera(const BoardLayout& layout, Engine::GameObject& root) {
+    root.GetTransform().SetPosition(layout.cameraPosition);
+    root.GetTransform().SetEulerAngles(layout.cameraRotation);
+    auto& camera = root.AddComponent<Engine::Camera>();
+    camera.SetFieldOfView(layout.fieldOfView);
+    camera.SetIsMain(true);
+}
+
+}  // namespace
+
+void RegisterMergeBoardTemplates(Engine::GameEngine& engine) {
+    const std::filesystem::path file = engine.GetResources().ContentDir() / "board" / "MergeBoard.json";
+    const nlohmann::json document = Engine::ParseJsonFile(file);
+    auto layout = std::make_shared<const BoardLayout>(ReadLayout(Engine::JsonReader(document, file.string())));
+    engine.GetTemplates().Register({"MergeBoard", [layout](Engine::GameObject& root) { BuildBoard(*layout, root); }});
+    engine.GetTemplates().Register({"MergeCamera", [layout](Engine::GameObject& root) { BuildCamera(*layout, root); }});
+}
+
+}  // namespace Game

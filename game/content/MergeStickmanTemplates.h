@@ -1,0 +1,34 @@
+#pragma once
+// The object templates of the six merge stickmen, "BabyMergeStickman", "FatMergeStickman",
+// "GirlMergeStickman", "ManMergeStickman", "MuscularMergeStickman" and "TeenagerMergeStickman".
+// Each is built from its kind's body in MergeStickmanConfig (stickmanBodies):
+//
+//   <Kind>MergeStickman      the controller; a trigger box around the body on the merge-stickman
+//   |                        layer (9), what the finger and the drop rays find; the views
+//   |                        except the animation one. It is _moveTr: it snaps onto its plate.
+//   +- Model                 the bones' parent: the animator and the appearance animation
+//   |  +- Base               _moveDownRb, at the feet: the root of the bones, tweened onto the
+//   |     |                  plate on put-down
+//   |     +- Pelvis +- LegL, LegR
+//   |              +- Chest +- Head, ArmL, ArmR
+//   +- Mover                 _moveRb, at the neck: a kinematic handle the chest hangs from
+//      +- RaySource          the origin of the downward rays
+//
+// Every bone carries a rigid body and a collider on the ragdoll layer (12) and is jointed to its
+// parent bone; kinematic while standing, loose while held.
+
+namespace Engine {
+class GameEngine;
+}
+
+namespace Game {
+
+class MergeStickmanConfig;
+
+// Registers the six templates from `config`'s bodies, then checks the config's template names
+// against the registry (MergeStickmanConfig::ResolveTemplates), so a bad name fails here.
+void RegisterMergeStickmanTemplates(Engine::GameEngine& engine, const MergeStickmanConfig& config);
+// The same with the configuration root's MergeStickmanConfig.
+void RegisterMergeStickmanTemplates(Engine::GameEngine& engine);
+
+}  // namespace Game

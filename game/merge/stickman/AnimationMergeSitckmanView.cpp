@@ -1,0 +1,56 @@
+#include "game/merge/stickman/AnimationMergeSitckmanView.h"
+
+#include "engine/core/Transform.h"
+#include "game/core/config/GameConfig.h"
+#include "game/merge/MergeStickmanConfig.h"
+
+namespace Game {
+
+void AnimationMergeSitckmanView::OnInitedEnable() {
+    if (!_mergeStickmanAnimator)
+        FailMissing("_mergeStickmanAnimator");
+    _defaultLocalScale = GetTransform().LocalScale();
+    MergeStickmanModel& model = *Model();
+    model.OnInstantiated.Add({this, &AnimationMergeSitckmanView::OnInstantiated});
+    model.OnImmediatelyAnimationDisable.Add(
+        {this, &AnimationMergeSitckmanView::OnImmediatelyAnimationDisable});
+    model.OnFinalRelease.Add({this, &AnimationMergeSitckmanView::OnFinalRelease});
+}
+
+void AnimationMergeSitckmanView::OnInitedDisable() {
+    MergeStickmanModel* model = Model();
+    if (model == nullptr)
+        return;
+    model->OnInstantiated.Remove({this, &AnimationMergeSitckmanView::OnInstantiated});
+    model->OnImmediatelyAnimationDisable.Remove(
+        {this, &AnimationMergeSitckmanView::OnImmediatelyAnimationDisable});
+    model->OnFinalRelease.Remove({this, &AnimationMergeSitckmanView::OnFinalRelease});
+}
+
+void AnimationMergeSitckmanView::OnInstantiated() {
+    const MergeStickmanConfig& config = GameConfig::Get().GetMergeStickmanConfig();
+    Engine::Transform& transform = GetTransform();
+    transform.SetLocalScale(glm::vec3(0.0f));
+    if (_seq.IsActive())
+        _seq.Kill();
+    _seq = Engine::Tweens::CreateSequence();
+    _seq.Append(
+            Engine::DOScale(transform, config.GetTargetScaleIn(), config.GetTargetScaleInDuration())
+                .SetEase(config.GetTargetScaleInEase()))
+        .Append(Engine::DOScale(transform, _defaultLocalScale, config.GetTargetScaleOutDuration())
+                    .SetEase(config.GetTargetScaleOutEase()));
+}
+
+void AnimationMergeSitckmanView::OnImmediatelyAnimationDisable() {
+    if (_mergeStickmanAnimator)
+        _mergeStickmanAnimator->SetEnabled(false);
+}
+
+void AnimationMergeSitckmanView::OnFinalRelease() {
+    if (!_mergeStickmanAnimator)
+        return;
+    _mergeStickmanAnimator->SetEnabled(true);
+    _mergeStickmanAnimator->Rebind();
+}
+
+}  // namespace Game

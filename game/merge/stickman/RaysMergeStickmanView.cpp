@@ -1,0 +1,83 @@
+#include "game/merge/stickman/RaysMergeStickmanView.h"
+
+#include <cmath>
+
+#include "engine/physics/Physics.h"
+#include "game/core/config/GameConfig.h"
+#include "game/merge/BaseMergeStickmanController.h"
+#include "game/merge/MergeConfig.h"
+
+namespace Game {
+
+namespace {
+const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
+}
+
+void RaysMergeStickmanView::OnInitedEnable() {
+    if (!_raySource)
+        FailMissing("_raySource");
+    MergeStickmanModel& model = *Model();
+    model.OnPlateCheck.Add({this, &RaysMergeStickmanView::OnPlateCheck});
+    model.OnMoveTo.Add({this, &RaysMergeStickmanView::OnMoveTo});
+}
+
+void RaysMergeStickmanView::OnInitedDisable() {
+    MergeStickmanModel* model = Model();
+    if (model == nullptr)
+        return;
+    model->OnPlateCheck.Remove({this, &RaysMergeStickmanView::OnPlateCheck});
+    model->OnMoveTo.Remove({this, &RaysMergeStickmanView::OnMoveTo});
+}
+
+PlateController* RaysMergeStickmanView::PlateBelow() const {
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::Raycast(_raySource->Position(), kDown, INFINITY,
+                                  GameConfig::Get().GetMergeConfig().GetPlateLM(), hit))
+        return nullptr;
+    return hit.collider->GetGameObject().GetComponent<PlateController>();
+}
+
+void RaysMergeStickmanView::OnMoveTo(const glm::vec3&) {
+    PlateController* plate = PlateBelow();
+    if (plate != nullptr && plate->IsItFree())
+        Model()->PlaterRenew(*plate);
+}
+
+void RaysMergeStickmanView::OnPlateCheck() {
+    MergeStickmanModel& model = *Model();
+    BaseMergeStickmanController* self = model.GetController();
+    const MergeConfig& mergeConfig = GameConfig::Get().GetMergeConfig();
+
+    Engine::RaycastHit hit;
+    if (Engine::Physics::Raycast(_raySource->Position(), kDown, INFINITY,
+                                 mergeConfig.GetMergeStickmanLM(), hit)) {
+        Engine::GameObject& hitObject = hit.collider->GetGameObject();
+        if (self != nullptr && &hitObject == &self->GetGameObject())
+            return;
+        if (auto* other = hitObject.GetComponent<BaseMergeStickmanController>()) {
+            MergeMatch match;
+            PlateController* otherPlate = other->GetPlateUnit();
+            // A partner without a plate has nowhere to put the result: no merge then.
+            if (otherPlate != nullptr &&
+                mergeConfig.GetMatch(
+                    MergeMatchRequest(other->GetMergeStickmanType(), model.GetMergeStickmanType()),
+                    match)) {
+                Engine::Ref<PlateController> ownPlate = model.CurrentPlateUnit();
+                model.CallMatchEvent(match.GetMergeResultType(), *otherPlate);
+                other->SelfDestoy();
+                if (ownPlate) {
+                    ownPlate->SetAsFree();
+                    ownPlate->FreeEvent();
+                }
+                model.CallSelfDestroyEvent();
+                return;
+            }
+            model.CallStraightToCurrentPlate();
+            return;
+        }
+    }
+    PlateController* plate = PlateBelow();
+    model.CallPlateUnitSetEvent(plate != nullptr && plate->IsItFree() ? plate : nullptr);
+}
+
+}  // namespace Game
