@@ -38,9 +38,12 @@ GameWorld::GameWorld(GameWorldOptions options) : _options(std::move(options)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         nlohmann::json json = Engine::ParseJsonFile(entry.path());
         const auto relative = std::filesystem::relative(entry.path(), shipped);
-        auto patch = _options.patches.find(entry.path().stem().string());
-        if (patch != _options.patches.end() && relative.begin()->string() == "config")
-            json.merge_patch(patch->second);
+        // A configuration asset is patched by its name, any other file by its path without ".json".
+        const std::string key = relative.begin()->string() == "config"
+                                    ? entry.path().stem().string()
+                                    : (relative.parent_path() / entry.path().stem()).generic_string();
+        auto patch = _options.patches.find(key);
+        if (patch != _options.patches.end()) json.merge_patch(patch->second);
         _content.Write(relative.string(), json.dump(2));
     }
     _world = std::make_unique<TestWorld>(Engine::EngineOptions{.contentDir = _content.Path()});

@@ -41,7 +41,8 @@ using StoreEntries = std::vector<std::pair<std::string, std::int32_t>>;
 StoreEntries ReturningPlayer(int levelIndex = 0, int money = 0);
 
 struct GameWorldOptions {
-    // Asset name -> JSON merge patch applied to the shipped file.
+    // JSON merge patches for shipped files: a configuration asset by its name ("MergeConfig"),
+    // any other file by its path below content/ without ".json" ("board/MergeBoard").
     std::map<std::string, nlohmann::json> patches;
     StoreEntries seed;
     // A store to use instead of a fresh in-memory one seeded with `seed` (a real save, say).

@@ -133,6 +133,15 @@ TEST(MergeBoard, TheTutorialFromItsStartToItsCompletion) {
     game.World().StepFrames(1);
     EXPECT_EQ(game.Inventory().MergeStickmanBoughtCount(), 2) << "the locked board refuses a third";
     EXPECT_TRUE(game.Inventory().IsMergeTutorial());
+
+    // The merge the hint asks for ends the tutorial.
+    const auto plates = Plates(game);
+    Drag(game, OnScreen(*plates[3]), OnScreen(*plates[4]));
+    EXPECT_EQ(Kinds(game), (std::vector<std::string>{"", "", "", "", "Teenager", "Baby"}));
+    EXPECT_EQ(game.Raised(), (std::vector<std::string>{"OnMergeStickmenBought", "OnMergeTutorialComplete"}));
+    EXPECT_FALSE(game.Inventory().IsMergeTutorial());
+    EXPECT_EQ(game.Store().GetInt("IsMergeTutorial"), 1);
+    for (std::size_t i = 0; i < plates.size(); ++i) EXPECT_EQ(plates[i]->IsItFree(), i != 4 && i != 5) << i;
 }
 
 TEST(MergeBoard, TheFingerMergesMovesAndDropsOverNothing) {
@@ -159,6 +168,13 @@ TEST(MergeBoard, TheFingerMergesMovesAndDropsOverNothing) {
     // In front of the board, over no plate: back to where it was picked up.
     const glm::vec2 nothing = OnScreen(*plates[0]) + (OnScreen(*plates[0]) - OnScreen(*plates[3]));
     Drag(game, OnScreen(*plates[0]), nothing);
+    EXPECT_EQ(Kinds(game), (std::vector<std::string>{"Fat", "", "Teenager", "", "Baby", ""}));
+
+    // Across the free plate 5 and off the board's right side: it stays with the plate it passed.
+    const glm::vec2 beyond = OnScreen(*plates[5]) + (OnScreen(*plates[5]) - OnScreen(*plates[4])) * 0.8f;
+    Drag(game, OnScreen(*plates[4]), beyond);
+    EXPECT_EQ(Kinds(game), (std::vector<std::string>{"Fat", "", "Teenager", "", "", "Baby"}));
+    Drag(game, OnScreen(*plates[5]), OnScreen(*plates[4]));
     EXPECT_EQ(Kinds(game), (std::vector<std::string>{"Fat", "", "Teenager", "", "Baby", ""}));
 
     // A Teenager onto the Fat does not match: it snaps back to its plate, which is the free
