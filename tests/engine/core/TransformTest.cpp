@@ -2,6 +2,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "tests/support/GlmExpect.h"
 #include "tests/support/TestWorld.h"
 
 using Engine::EulerFromQuaternion;
@@ -10,11 +11,7 @@ using Testing::TestWorld;
 
 namespace {
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using Testing::ExpectNear;
 
 // The same rotation, whatever the sign of the quaternion.
 void ExpectSameRotation(const glm::quat& a, const glm::quat& b) {

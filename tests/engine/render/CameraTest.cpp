@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Camera.h"
+#include "tests/support/GlmExpect.h"
 #include "tests/support/TestWorld.h"
 
 using Engine::Camera;
@@ -20,11 +21,7 @@ using Testing::TestWorld;
 
 namespace {
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using Testing::ExpectNear;
 
 struct Pose {
     const char* name;
