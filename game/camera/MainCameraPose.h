@@ -15,8 +15,8 @@ struct CameraPose {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-// The pose of the object that carries the camera controller (the camera rig). Identity when the
-// level has none.
+// The world pose of the main camera (Engine::Camera::Main()) as the camera brain last left it.
+// Identity when there is no main camera.
 CameraPose MainCameraPose(Engine::GameEngine& engine);
 
 }  // namespace Game

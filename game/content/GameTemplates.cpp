@@ -3,6 +3,7 @@
 #include "game/content/MergeBoardTemplate.h"
 
 #include "engine/core/GameEngine.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "game/analytics/AnalyticController.h"
 #include "game/camera/CameraController.h"
 #include "game/content/MergeStickmanTemplates.h"
@@ -39,10 +40,18 @@ void BuildLevel(Engine::GameObject& root) {
                        .AddComponent<PlayerStatesController>();
     auto& camera = engine.CreateGameObject("CameraController", &root.GetTransform())
                        .AddComponent<CameraController>();
-    camera.GetTransform().SetPosition({0.0f, 6.0f, -10.0f});
-    camera.GetTransform().SetEulerAngles({20.0f, 0.0f, 0.0f});
     engine.Instantiate("MergeBoard", {.parent = &root.GetTransform()});
-    engine.Instantiate("MergeCamera", {.parent = &root.GetTransform()});
+    Engine::Transform& rig =
+        engine.Instantiate("MergeCamera", {.parent = &root.GetTransform()}).GetTransform();
+    // A shot missing from the rig stays empty: the controller then reports it and switches off.
+    const auto shot = [&rig](const char* name) -> Engine::VirtualCamera* {
+        Engine::Transform* object = rig.Find(name);
+        return object != nullptr ? object->GetGameObject().GetComponent<Engine::VirtualCamera>()
+                                 : nullptr;
+    };
+    camera.Model().SetAimVC(shot("AimVC"));
+    camera.Model().SetRagdollVC(shot("RagdollVC"));
+    camera.Model().SetMergeVC(shot("MergeVC"));
     root.AddComponent<LevelControllerInstaller>().SetTarget(level);
     root.AddComponent<CameraControllerInstaller>().SetTarget(camera);
     root.AddComponent<PlayerControllerInstaller>().SetTarget(player);

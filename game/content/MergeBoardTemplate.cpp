@@ -7,6 +7,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/tween/Ease.h"
+#include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "game/merge/board/MergeStickmenView.h"
 #include "game/merge/board/PanelController.h"
 #include "game/merge/board/PanelPlatesView.h"
@@ -22,6 +25,25 @@ namespace {
 constexpr int kPlateLayer = 8;
 constexpr int kMergeInputLayer = 10;
 
+// One virtual camera of the rig: its starting pose, priority and lens, and how it follows.
+struct Shot {
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f};
+    float fieldOfView = 60.0f;
+    int priority = 1;
+    glm::vec3 followOffset{0.0f, 2.0f, -5.0f};
+    float followDamping = 0.3f;
+    float lookAtDamping = 0.15f;
+};
+
+struct CameraRig {
+    Shot merge;
+    Shot aim;
+    Shot ragdoll;
+    float blendTime = 0.5f;
+    Engine::Ease blendEase = Engine::Ease::InOutSine;
+};
+
 struct BoardLayout {
     glm::vec3 plateSize{1.0f};
     std::vector<glm::vec3> plates;
@@ -29,14 +51,39 @@ struct BoardLayout {
     std::vector<std::size_t> tutorialPlateQueue;
     glm::vec3 dragCenter{0.0f};
     glm::vec3 dragSize{10.0f};
-    glm::vec3 cameraPosition{0.0f};
-    glm::vec3 cameraRotation{0.0f};
-    float fieldOfView = 50.0f;
+    CameraRig camera;
 };
 
 glm::vec3 Vector(const Engine::JsonReader& json) {
     if (json.Size() != 3) json.Fail("three numbers [x, y, z]");
     return {json.At(0).Float(), json.At(1).Float(), json.At(2).Float()};
+}
+
+Shot ReadShot(const Engine::JsonReader& json) {
+    Shot shot;
+    shot.position = Vector(json["position"]);
+    shot.rotation = Vector(json["rotation"]);
+    shot.fieldOfView = json["fieldOfView"].Float(10.0f, 120.0f);
+    shot.priority = json["priority"].Int();
+    if (auto offset = json.Optional("followOffset"))
+        shot.followOffset = Vector(*offset);
+    shot.followDamping = json.FloatOr("followDamping", shot.followDamping, 0.0f, 10.0f);
+    shot.lookAtDamping = json.FloatOr("lookAtDamping", shot.lookAtDamping, 0.0f, 10.0f);
+    return shot;
+}
+
+CameraRig ReadCamera(const Engine::JsonReader& json) {
+    CameraRig rig;
+    rig.merge = ReadShot(json["merge"]);
+    rig.aim = ReadShot(json["aim"]);
+    rig.ragdoll = ReadShot(json["ragdoll"]);
+    rig.blendTime = json["blendTime"].Float(0.0f, 10.0f);
+    const Engine::JsonReader ease = json["blendEase"];
+    const auto curve = Engine::EaseFromName(ease.String());
+    if (!curve)
+        ease.Fail("the name of an ease curve (\"Linear\", \"InOutSine\", ...)");
+    rig.blendEase = *curve;
+    return rig;
 }
 
 BoardLayout ReadLayout(const Engine::JsonReader& json) {
@@ -52,9 +99,7 @@ BoardLayout ReadLayout(const Engine::JsonReader& json) {
         json["tutorialPlateQueue"].Fail("at least the two plates of the tutorial's purchases");
     layout.dragCenter = Vector(json["dragSurface"]["center"]);
     layout.dragSize = Vector(json["dragSurface"]["size"]);
-    layout.cameraPosition = Vector(json["camera"]["position"]);
-    layout.cameraRotation = Vector(json["camera"]["rotation"]);
-    layout.fieldOfView = json["camera"]["fieldOfView"].Float(10.0f, 120.0f);
+    layout.camera = ReadCamera(json["camera"]);
     return layout;
 }
 
@@ -100,12 +145,34 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
          Engine::Ref<PanelView>(tutorialView)});
 }
 
-void BuildCamera(const BoardLayout& layout, Engine::GameObject& root) {
-    root.GetTransform().SetPosition(layout.cameraPosition);
-    root.GetTransform().SetEulerAngles(layout.cameraRotation);
-    auto& camera = root.AddComponent<Engine::Camera>();
-    camera.SetFieldOfView(layout.fieldOfView);
+Engine::VirtualCamera& BuildShot(const Shot& shot, const char* name, Engine::GameObject& root) {
+    Engine::GameObject& object = root.GetEngine().CreateGameObject(name, &root.GetTransform());
+    object.GetTransform().SetPosition(shot.position);
+    object.GetTransform().SetEulerAngles(shot.rotation);
+    auto& camera = object.AddComponent<Engine::VirtualCamera>();
+    camera.SetPriority(shot.priority);
+    camera.SetFieldOfView(shot.fieldOfView);
+    camera.SetFollowOffset(shot.followOffset);
+    camera.SetFollowDamping(shot.followDamping);
+    camera.SetLookAtDamping(shot.lookAtDamping);
+    return camera;
+}
+
+// The main camera starts on the merge shot, so the board is framed before the brain first runs.
+void BuildCamera(const CameraRig& rig, Engine::GameObject& root) {
+    Engine::GameObject& main =
+        root.GetEngine().CreateGameObject("Main Camera", &root.GetTransform());
+    main.GetTransform().SetPosition(rig.merge.position);
+    main.GetTransform().SetEulerAngles(rig.merge.rotation);
+    auto& camera = main.AddComponent<Engine::Camera>();
+    camera.SetFieldOfView(rig.merge.fieldOfView);
     camera.SetIsMain(true);
+    auto& brain = main.AddComponent<Engine::CameraBrain>();
+    brain.SetBlendTime(rig.blendTime);
+    brain.SetBlendEase(rig.blendEase);
+    BuildShot(rig.merge, "MergeVC", root);
+    BuildShot(rig.aim, "AimVC", root);
+    BuildShot(rig.ragdoll, "RagdollVC", root);
 }
 
 }  // namespace
@@ -115,7 +182,7 @@ void RegisterMergeBoardTemplates(Engine::GameEngine& engine) {
     const nlohmann::json document = Engine::ParseJsonFile(file);
     auto layout = std::make_shared<const BoardLayout>(ReadLayout(Engine::JsonReader(document, file.string())));
     engine.GetTemplates().Register({"MergeBoard", [layout](Engine::GameObject& root) { BuildBoard(*layout, root); }});
-    engine.GetTemplates().Register({"MergeCamera", [layout](Engine::GameObject& root) { BuildCamera(*layout, root); }});
+    engine.GetTemplates().Register({"MergeCamera", [layout](Engine::GameObject& root) { BuildCamera(layout->camera, root); }});
 }
 
 }  // namespace Game

@@ -1,0 +1,79 @@
+#pragma once
+// CameraBrain: drives the camera of its object (the main camera) from the virtual cameras of the
+// scene (VirtualCamera.h).
+//
+// Making one. Put it on the main camera's object:
+//     auto& object = engine.CreateGameObject("Main Camera");
+//     object.AddComponent<Engine::Camera>().SetIsMain(true);
+//     auto& brain = object.AddComponent<Engine::CameraBrain>();
+//     brain.SetBlendTime(0.6f);
+//     brain.SetBlendEase(Engine::Ease::InOutSine);
+//
+// Each frame, in its LateUpdate (after every Update, waiting routine and frame tween of the frame,
+// so game logic has settled the priorities and follow targets have moved; ragdolls move in the
+// fixed steps before that):
+//   1. every live virtual camera of the scenes moves towards its targets (VirtualCamera::
+//      UpdatePose with the frame's scaled delta time);
+//   2. the live one of the highest priority is chosen (ties: priority set last);
+//   3. when that is another than the frame before, a blend starts: from the pose and field of
+//      view the main camera shows now (mid-blend too, so an interrupted blend never jumps) to the
+//      new shot, over BlendTime seconds of scaled game time, its progress shaped by BlendEase;
+//      position and field of view are interpolated, rotation slerped. The frame of the change is
+//      the blend's first frame: after n frames of dt the linear progress is n * dt / BlendTime.
+//      The target is the live shot, so a shot that moves during the blend is tracked;
+//   4. the result is written to this object's world position and rotation and, if it has a
+//      Camera, to that camera's field of view.
+// The very first shot the brain shows is cut to, not blended, so a scene starts on its view.
+// With no live virtual camera the main camera stays where it is. A blend time of 0 cuts.
+// The cameras are found by walking the scenes once per frame (as Camera::Main does): fine for a
+// handful of virtual cameras in scenes of a few hundred objects. Code that reads the main camera
+// in its own LateUpdate may see it before this frame's move; read it in Update or later frames.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Ease.h"
+#include "engine/vcam/VirtualCamera.h"
+
+namespace Engine {
+
+class CameraBrain final : public Component {
+public:
+    // Seconds of scaled game time, 0 or more. Default 0.5.
+    float BlendTime() const { return _blendTime; }
+    void SetBlendTime(float seconds);
+    // Default InOutSine.
+    Ease BlendEase() const { return _blendEase; }
+    void SetBlendEase(Ease ease) { _blendEase = ease; }
+
+    // The shot being shown (or blended to), or nullptr before the first or once it is gone.
+    VirtualCamera* ActiveVirtualCamera() const { return _active.Get(); }
+    bool IsBlending() const { return _blending; }
+
+    void LateUpdate() override;
+
+private:
+    struct Shot {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float fieldOfView = 60.0f;
+    };
+
+    // Moves every live virtual camera by `deltaTime`, then gives the one of the highest priority,
+    // or nullptr.
+    VirtualCamera* Choose(float deltaTime) const;
+    Shot Current() const;
+    void Show(const Shot& shot);
+
+    float _blendTime = 0.5f;
+    Ease _blendEase = Ease::InOutSine;
+    Ref<VirtualCamera> _active;
+    bool _hasShown = false;
+    bool _blending = false;
+    float _blendElapsed = 0.0f;
+    Shot _blendFrom;
+};
+
+}  // namespace Engine
