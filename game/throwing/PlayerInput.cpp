@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/config/GameConfig.h"
 #include "game/core/config/InputConfig.h"
 #include "game/merge/BaseMergeStickmanController.h"
@@ -26,6 +27,8 @@ bool CastFromScreen(const glm::vec3& screenPoint, std::uint32_t layers, Engine::
 }  // namespace
 
 void PlayerInput::MonitoringPlayerInputs(bool isPressPosAutoUpdate) {
+    // A press that landed on a button belongs to the screen, from its press to its release.
+    if (Engine::UiSystem::IsPointerConsumed()) return;
     const Engine::Input& input = Engine::Input::Current();
     if (input.GetMouseButtonDown(0)) CallPressEvent();
     if (input.GetMouseButtonUp(0)) CallUnpressEvent();
@@ -57,6 +60,7 @@ void PlayerInput::CallPressMoveEvent(bool isPressPosAutoUpdate) {
 }
 
 void PlayerInput::MonitoringPickUpInput() {
+    if (Engine::UiSystem::IsPointerConsumed()) return;
     const Engine::Input& input = Engine::Input::Current();
     if (!input.GetMouseButtonDown(0)) return;
     if (BaseMergeStickmanController* stickman = TryGetMergeStickman(input.MousePosition()))
