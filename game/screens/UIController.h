@@ -1,8 +1,8 @@
 #pragma once
 // UIController: decides which screen is showing. It follows the level through two level events
 // for the whole game: entering the merge phase shows the menu, entering the throw phase the
-// in-game screen. The screens themselves, and the states' work with them, arrive with the screen
-// toolkit; for now a state only writes its entry and exit lines under the screen log switch.
+// in-game screen. The screens themselves, and the states' work with them, arrive with the
+// screens; for now a state only writes its entry and exit lines under the screen log switch.
 
 #include <string>
 
