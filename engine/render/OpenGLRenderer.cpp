@@ -1,0 +1,432 @@
+#include "engine/render/OpenGLRenderer.h"
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Errors.h"
+#include "engine/render/Material.h"
+
+namespace Engine {
+
+namespace {
+
+// Attribute locations shared by every program: per vertex, then the per-instance model matrix
+// (a mat4 takes four consecutive locations).
+constexpr GLuint PositionLocation = 0;
+constexpr GLuint NormalLocation = 1;
+constexpr GLuint ModelLocation = 2;
+
+constexpr int WantedSamples = 4;
+
+const char* const LitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+void main() {
+    // The inverse transpose keeps normals square to the surface under non-uniform scale.
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const LitFragment = R"(
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    fragColor = vec4(uColor.rgb * (ambient + diffuse * uLightColor), 1.0);
+}
+)";
+
+// One triangle that covers the screen, made from the vertex index alone.
+const char* const SkyVertex = R"(
+out float vHeight;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec2 position = corner * 2.0 - 1.0;
+    vHeight = corner.y;
+    gl_Position = vec4(position, 0.0, 1.0);
+}
+)";
+
+const char* const SkyFragment = R"(
+in float vHeight;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)), 1.0);
+}
+)";
+
+const char* const ShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uViewProjection;
+out vec2 vLocal;
+void main() {
+    vLocal = aPosition.xz;
+    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const ShadowFragment = R"(
+in vec2 vLocal;
+uniform float uOpacity;
+out vec4 fragColor;
+void main() {
+    float fade = 1.0 - smoothstep(0.45, 1.0, length(vLocal));
+    fragColor = vec4(0.0, 0.0, 0.0, uOpacity * fade);
+}
+)";
+
+std::string VersionLine() {
+    return epoxy_is_desktop_gl() ? "#version 330 core\n"
+                                 : "#version 300 es\nprecision highp float;\n";
+}
+
+GLuint CompileShader(GLenum stage, const char* body, const char* name) {
+    const std::string source = VersionLine() + body;
+    const char* text = source.c_str();
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        glDeleteShader(shader);
+        throw InvalidOperationError(
+            fmt::format("the {} shader does not compile: {}", name, log.c_str()));
+    }
+    return shader;
+}
+
+GLuint LinkProgram(const char* vertex, const char* fragment, const char* name) {
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, name);
+    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, name);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program, length, nullptr, log.data());
+        glDeleteProgram(program);
+        throw InvalidOperationError(
+            fmt::format("the {} shader program does not link: {}", name, log.c_str()));
+    }
+    return program;
+}
+
+GLint Uniform(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+
+}  // namespace
+
+OpenGLRenderer::OpenGLRenderer(GameEngine& engine, std::unique_ptr<GraphicsContext> context)
+    : Renderer(engine), _context(std::move(context)) {
+    if (!_context)
+        throw InvalidOperationError("an OpenGLRenderer needs a graphics context");
+    _context->MakeCurrent();
+    if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30))
+        throw GraphicsContextError(fmt::format(
+            "the OpenGL context is version {}.{}: the renderer needs OpenGL 3.3 core or GLES 3.0",
+            epoxy_gl_version() / 10, epoxy_gl_version() % 10));
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    _samples = std::clamp(maxSamples, 1, WantedSamples);
+
+    CreatePrograms();
+    glGenVertexArrays(1, &_emptyVertexArray);
+    glGenBuffers(1, &_instanceBuffer);
+    CreateShadowQuad();
+}
+
+OpenGLRenderer::~OpenGLRenderer() {
+    _context->MakeCurrent();
+    for (auto& [mesh, gpu] : _meshes) {
+        glDeleteVertexArrays(1, &gpu.vertexArray);
+        glDeleteBuffers(1, &gpu.vertexBuffer);
+    }
+    DeleteTargets();
+    glDeleteVertexArrays(1, &_shadowVertexArray);
+    glDeleteBuffers(1, &_shadowQuadBuffer);
+    glDeleteBuffers(1, &_instanceBuffer);
+    glDeleteVertexArrays(1, &_emptyVertexArray);
+    glDeleteProgram(_litProgram);
+    glDeleteProgram(_skyProgram);
+    glDeleteProgram(_shadowProgram);
+}
+
+void OpenGLRenderer::CreatePrograms() {
+    _litProgram = LinkProgram(LitVertex, LitFragment, "lit mesh");
+    _skyProgram = LinkProgram(SkyVertex, SkyFragment, "sky");
+    _shadowProgram = LinkProgram(ShadowVertex, ShadowFragment, "blob shadow");
+}
+
+void OpenGLRenderer::CreateShadowQuad() {
+    const float quad[] = {-1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, -1, 1, 0, 1, -1, 0, 1};
+    glGenVertexArrays(1, &_shadowVertexArray);
+    glGenBuffers(1, &_shadowQuadBuffer);
+    glBindVertexArray(_shadowVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowQuadBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(PositionLocation);
+    glVertexAttribPointer(PositionLocation, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    BindInstanceAttributes(_shadowVertexArray);
+    glBindVertexArray(0);
+}
+
+void OpenGLRenderer::BindInstanceAttributes(unsigned vertexArray) {
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    for (GLuint column = 0; column < 4; ++column) {
+        const GLuint location = ModelLocation + column;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<const void*>(column * sizeof(glm::vec4)));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+void OpenGLRenderer::DeleteTargets() {
+    glDeleteFramebuffers(1, &_msFramebuffer);
+    glDeleteRenderbuffers(1, &_msColor);
+    glDeleteRenderbuffers(1, &_msDepth);
+    glDeleteFramebuffers(1, &_resolveFramebuffer);
+    glDeleteRenderbuffers(1, &_resolveColor);
+    _msFramebuffer = _msColor = _msDepth = _resolveFramebuffer = _resolveColor = 0;
+    _size = glm::ivec2(0);
+    _hasFrame = false;
+}
+
+void OpenGLRenderer::ResizeTargets(glm::ivec2 size) {
+    if (size == _size)
+        return;
+    DeleteTargets();
+    // Zero samples is a plain buffer, for drivers without multisampling.
+    const GLsizei samples = _samples > 1 ? _samples : 0;
+
+    glGenRenderbuffers(1, &_msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glGenRenderbuffers(1, &_msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
+                                     size.y);
+    glGenFramebuffers(1, &_msFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _msFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _msDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw GraphicsContextError(
+            fmt::format("the driver cannot draw into a {}x{} framebuffer with {} samples", size.x,
+                        size.y, _samples));
+
+    glGenRenderbuffers(1, &_resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glGenFramebuffers(1, &_resolveFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw GraphicsContextError(
+            fmt::format("the driver cannot read back a {}x{} framebuffer", size.x, size.y));
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    _size = size;
+}
+
+OpenGLRenderer::GpuMesh& OpenGLRenderer::Upload(const Mesh& mesh) {
+    auto found = _meshes.find(&mesh);
+    // A dead entry at this address belonged to a mesh destroyed since; this is a new one.
+    if (found != _meshes.end() && !found->second.mesh) {
+        glDeleteVertexArrays(1, &found->second.vertexArray);
+        glDeleteBuffers(1, &found->second.vertexBuffer);
+        _meshes.erase(found);
+        found = _meshes.end();
+    }
+    if (found == _meshes.end()) {
+        GpuMesh gpu;
+        gpu.mesh = Ref<const Mesh>(&mesh);
+        gpu.version = mesh.Version() - 1;
+        glGenVertexArrays(1, &gpu.vertexArray);
+        glGenBuffers(1, &gpu.vertexBuffer);
+        glBindVertexArray(gpu.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+        glEnableVertexAttribArray(PositionLocation);
+        glVertexAttribPointer(PositionLocation, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(NormalLocation);
+        glVertexAttribPointer(NormalLocation, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        BindInstanceAttributes(gpu.vertexArray);
+        found = _meshes.emplace(&mesh, gpu).first;
+    }
+    GpuMesh& gpu = found->second;
+    if (gpu.version != mesh.Version()) {
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
+                     mesh.Vertices().data(), GL_STATIC_DRAW);
+        gpu.vertexCount = mesh.VertexCount();
+        gpu.version = mesh.Version();
+    }
+    return gpu;
+}
+
+void OpenGLRenderer::ReleaseDeadMeshes() {
+    for (auto it = _meshes.begin(); it != _meshes.end();) {
+        if (it->second.mesh) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vertexArray);
+        glDeleteBuffers(1, &it->second.vertexBuffer);
+        it = _meshes.erase(it);
+    }
+}
+
+void OpenGLRenderer::UploadInstances(const std::vector<glm::mat4>& models) {
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    // A fresh store each time, so the driver need not wait for the previous draw to finish.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)),
+                 models.data(), GL_STREAM_DRAW);
+}
+
+void OpenGLRenderer::Draw(const RenderFrame& frame) {
+    _context->MakeCurrent();
+    ReleaseDeadMeshes();
+    const glm::ivec2 size = frame.hasCamera ? frame.screen : glm::max(_size, glm::ivec2(1));
+    ResizeTargets(size);
+    _drawCalls = 0;
+    const RenderSettings& settings = Settings();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _msFramebuffer);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(_skyProgram);
+    glUniform3fv(Uniform(_skyProgram, "uTop"), 1, glm::value_ptr(settings.skyTop));
+    glUniform3fv(Uniform(_skyProgram, "uBottom"), 1, glm::value_ptr(settings.skyBottom));
+    glBindVertexArray(_emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_drawCalls;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    if (!frame.batches.empty()) {
+        glUseProgram(_litProgram);
+        glUniformMatrix4fv(Uniform(_litProgram, "uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        const glm::vec3 toLight = -glm::normalize(settings.lightDirection);
+        glUniform3fv(Uniform(_litProgram, "uToLight"), 1, glm::value_ptr(toLight));
+        glUniform3fv(Uniform(_litProgram, "uLightColor"), 1, glm::value_ptr(settings.lightColor));
+        glUniform3fv(Uniform(_litProgram, "uAmbientSky"), 1, glm::value_ptr(settings.ambientSky));
+        glUniform3fv(Uniform(_litProgram, "uAmbientGround"), 1,
+                     glm::value_ptr(settings.ambientGround));
+        const GLint color = Uniform(_litProgram, "uColor");
+        for (const RenderBatch& batch : frame.batches) {
+            const GpuMesh& gpu = Upload(*batch.mesh);
+            if (gpu.vertexCount == 0)
+                continue;
+            UploadInstances(batch.models);
+            glUniform4fv(color, 1, glm::value_ptr(batch.material->Color()));
+            glBindVertexArray(gpu.vertexArray);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.vertexCount,
+                                  static_cast<GLsizei>(batch.models.size()));
+            ++_drawCalls;
+        }
+    }
+
+    if (!frame.shadows.empty()) {
+        std::vector<glm::mat4> discs;
+        discs.reserve(frame.shadows.size());
+        for (const BlobShadow& shadow : frame.shadows)
+            discs.push_back(glm::scale(glm::translate(glm::mat4(1.0f), shadow.centre),
+                                       glm::vec3(shadow.radius, 1.0f, shadow.radius)));
+        UploadInstances(discs);
+        glUseProgram(_shadowProgram);
+        glUniformMatrix4fv(Uniform(_shadowProgram, "uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glUniform1f(Uniform(_shadowProgram, "uOpacity"), settings.shadowOpacity);
+        // Drawn over the ground without writing depth; the offset wins the tie with a ground
+        // mesh at the same height. Alpha is left alone so the frame stays opaque.
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glBindVertexArray(_shadowVertexArray);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(discs.size()));
+        ++_drawCalls;
+        glDisable(GL_BLEND);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+
+    // Resolve the samples into the frame that screenshots read.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    _hasFrame = true;
+
+    if (_context->HasWindow()) {
+        const glm::ivec2 drawable = _context->DrawableSize();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
+                          drawable == size ? GL_NEAREST : GL_LINEAR);
+        _context->Present();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Screenshot OpenGLRenderer::ReadFrame() {
+    if (!_hasFrame)
+        throw InvalidOperationError("no frame drawn yet: read the frame after a Step()");
+    _context->MakeCurrent();
+    Screenshot image{_size.x, _size.y, {}};
+    image.pixels.resize(static_cast<std::size_t>(_size.x) * _size.y * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _size.x, _size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    FlipRows(image);
+    return image;
+}
+
+}  // namespace Engine

@@ -1,0 +1,126 @@
+#pragma once
+// Renderer: the engine module that draws the main camera's view once per frame, in the render
+// phase, after everything else of the frame has run.
+//
+// Every back end shares this front end. Each frame it collects the renderers that are drawn
+// (see MeshRenderer::IsDrawn) into batches, one per (mesh, material) pair in the order the pairs
+// are first met in the scenes, so a back end draws each batch in one instanced call: the number
+// of draw calls does not grow with the number of figures that look alike. With no main camera
+// nothing is collected. Back ends:
+//   NullRenderer    draws nothing; tests and headless runs read its counts;
+//   OpenGLRenderer  OpenGL 3.3 core, on a window or off screen (see OpenGLRenderer.h).
+//
+// Screenshots. ReadFrame() gives the last drawn frame; RequestScreenshot(file, frame) writes the
+// PNG of one frame when it has been drawn. A back end that draws nothing has no pixels and says
+// so (InvalidOperationError).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameEngine.h"
+#include "engine/render/Screenshot.h"
+
+namespace Engine {
+
+class Material;
+class Mesh;
+
+// The look of the scene: a vertical sky gradient behind everything, one directional light and
+// a soft ambient that is the sky's colour on faces looking up and the ground's on faces looking
+// down. Colours are linear RGB, 0..1.
+struct RenderSettings {
+    glm::vec3 skyTop{0.36f, 0.62f, 0.96f};
+    glm::vec3 skyBottom{0.80f, 0.91f, 1.00f};
+    // The direction the light travels (from the light into the scene); need not be unit length.
+    glm::vec3 lightDirection{0.35f, -1.0f, 0.55f};
+    glm::vec3 lightColor{0.75f, 0.75f, 0.72f};
+    glm::vec3 ambientSky{0.45f, 0.47f, 0.52f};
+    glm::vec3 ambientGround{0.30f, 0.28f, 0.27f};
+    // World height of the ground that blob shadows lie on, and how dark their centre is (0..1).
+    float groundHeight = 0.0f;
+    float shadowOpacity = 0.35f;
+};
+
+// What one frame drew (or, for the null back end, would have drawn).
+struct RenderStats {
+    int visibleRenderers = 0;
+    int batches = 0;
+    int shadows = 0;
+};
+
+// One frame's scene, as the back end receives it. Pointers are valid during Draw only.
+struct RenderBatch {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    std::vector<glm::mat4> models;
+};
+
+struct BlobShadow {
+    glm::vec3 centre{0.0f};
+    float radius = 0.5f;
+};
+
+struct RenderFrame {
+    glm::ivec2 screen{1};
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    bool hasCamera = false;
+    std::vector<RenderBatch> batches;
+    std::vector<BlobShadow> shadows;
+};
+
+class Renderer : public EngineModule {
+public:
+    explicit Renderer(GameEngine& engine) : _engine(engine) {}
+
+    const RenderSettings& Settings() const { return _settings; }
+    void SetSettings(const RenderSettings& settings) { _settings = settings; }
+
+    const RenderStats& LastFrameStats() const { return _stats; }
+    std::int64_t FramesDrawn() const { return _framesDrawn; }
+
+    // The pixels of the last frame drawn, top row first.
+    virtual Screenshot ReadFrame();
+    // Writes the PNG of the frame whose Time::FrameCount() is `frame` once it is drawn; a
+    // second request replaces the first. A frame already past is never written: check
+    // ScreenshotPending() after the run.
+    void RequestScreenshot(std::filesystem::path file, std::int64_t frame);
+    bool ScreenshotPending() const { return _screenshot.has_value(); }
+
+    // Collects the scene and hands it to the back end; the render phase of the frame loop.
+    void Render() final;
+
+    // The frame as the front end collects it, without drawing; for back ends and tests.
+    RenderFrame Collect() const;
+
+protected:
+    virtual void Draw(const RenderFrame& frame) = 0;
+    GameEngine& GetEngine() const { return _engine; }
+
+private:
+    struct PendingScreenshot {
+        std::filesystem::path file;
+        std::int64_t frame = 0;
+    };
+
+    GameEngine& _engine;
+    RenderSettings _settings;
+    RenderStats _stats;
+    std::int64_t _framesDrawn = 0;
+    std::optional<PendingScreenshot> _screenshot;
+};
+
+// Draws nothing and keeps the counts of what it would have drawn.
+class NullRenderer final : public Renderer {
+public:
+    using Renderer::Renderer;
+
+protected:
+    void Draw(const RenderFrame& /*frame*/) override {}
+};
+
+}  // namespace Engine

@@ -1,0 +1,45 @@
+#pragma once
+// SdlWindowContext: a window with an OpenGL 3.3 core context, through SDL2. The renderer draws
+// each frame off screen as always, then copies it to the window and swaps.
+//
+// It only owns the window and its context: the window's events (close, resize, fingers) are
+// read by the SDL input source, which must pump them every frame. Creating one fails with
+// GraphicsContextError naming what SDL said (no display, no GL 3.3 core).
+
+#include <memory>
+#include <string>
+
+#include "engine/render/GraphicsContext.h"
+
+namespace Engine {
+
+struct WindowDescription {
+    std::string title = "Stickfling";
+    // The size in screen coordinates; the drawable may be larger on high-density screens.
+    glm::ivec2 size{720, 1280};
+    bool resizable = true;
+    // Wait for the display's refresh on each swap.
+    bool vsync = true;
+};
+
+class SdlWindowContext final : public GraphicsContext {
+public:
+    static std::unique_ptr<SdlWindowContext> Create(const WindowDescription& description = {});
+    ~SdlWindowContext() override;
+    SdlWindowContext(const SdlWindowContext&) = delete;
+    SdlWindowContext& operator=(const SdlWindowContext&) = delete;
+
+    void MakeCurrent() override;
+    bool HasWindow() const override { return true; }
+    glm::ivec2 DrawableSize() const override;
+    void Present() override;
+
+private:
+    SdlWindowContext() = default;
+
+    // SDL_Window* and SDL_GLContext, kept opaque so this header needs no SDL.
+    void* _window = nullptr;
+    void* _context = nullptr;
+};
+
+}  // namespace Engine

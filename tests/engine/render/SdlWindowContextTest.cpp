@@ -1,0 +1,66 @@
+// The window back end draws what the off-screen one draws. SDL's offscreen video driver stands
+// in for a display, so the test needs no X server.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EglOffscreenContext.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OpenGLRenderer.h"
+#include "engine/render/SdlWindowContext.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+// One frame of a small scene drawn through `context`.
+Engine::Screenshot DrawScene(std::unique_ptr<Engine::GraphicsContext> context) {
+    Testing::TestWorld world;
+    auto& engine = world.GetEngine();
+    auto& renderer = engine.AddModule<Engine::OpenGLRenderer>(engine, std::move(context));
+    auto& camera = world.Create("Main Camera").AddComponent<Engine::Camera>();
+    camera.SetIsMain(true);
+    camera.SetScreenSize({90, 160});
+    camera.GetTransform().SetPosition({0, 0, -4});
+    auto& box = world.Create("Box").AddComponent<Engine::MeshRenderer>();
+    box.GetTransform().SetEulerAngles({20, 30, 0});
+    box.SetMesh(Engine::Mesh::Primitive(engine.GetResources(), Engine::PrimitiveType::Box));
+    box.SetSharedMaterial(engine.GetResources().Add(
+        "Orange", std::make_unique<Engine::Material>(glm::vec4(1, 0.5f, 0.1f, 1))));
+    world.StepFrames(1);
+    return renderer.ReadFrame();
+}
+
+TEST(SdlWindowContextTest, AWindowShowsTheSameFrameAsOffScreen) {
+    // Off screen first: the EGL display it leaves open keeps Mesa's driver loaded when SDL
+    // unloads its own GL library with the window, so the driver's internal allocations are not
+    // orphaned (LeakSanitizer would report them).
+    std::unique_ptr<Engine::GraphicsContext> offscreen;
+    try {
+        offscreen = Engine::EglOffscreenContext::Create();
+    } catch (const Engine::GraphicsContextError& error) {
+        GTEST_SKIP() << "no off-screen OpenGL here: " << error.what();
+    }
+    const Engine::Screenshot drawn = DrawScene(std::move(offscreen));
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::unique_ptr<Engine::GraphicsContext> window;
+    try {
+        window = Engine::SdlWindowContext::Create({.size = {90, 160}, .vsync = false});
+    } catch (const Engine::GraphicsContextError& error) {
+        GTEST_SKIP() << "no window here: " << error.what();
+    }
+    EXPECT_TRUE(window->HasWindow());
+    const Engine::Screenshot shown = DrawScene(std::move(window));
+
+    EXPECT_EQ(shown.width, drawn.width);
+    EXPECT_EQ(shown.height, drawn.height);
+    EXPECT_TRUE(shown.pixels == drawn.pixels);
+}
+
+}  // namespace
