@@ -46,6 +46,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_option("--screen", screen, "Screen size in pixels, WxH (default 720x1280)");
     app.add_option("--report", options.report,
                    "Write a JSON report of the end state of the run to this file");
+    app.add_option("--screenshot", options.screenshot,
+                   "Write a PNG of the last frame (drawn off-screen in a headless run)");
+    app.add_option("--screenshot-at", options.screenshotAt,
+                   "Take the screenshot at this frame instead of the last one")
+        ->check(CLI::Range(1, 100000000));
 
     try {
         app.parse(argc, argv);
@@ -63,6 +68,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
         err << "stickfling: --screen: expected WIDTHxHEIGHT in pixels, such as 720x1280, got '"
             << screen << "'\n\n"
             << app.help();
+        return {std::nullopt, 2};
+    }
+    if (options.screenshotAt > 0 && options.screenshot.empty()) {
+        err << "stickfling: --screenshot-at needs --screenshot FILE\n\n" << app.help();
         return {std::nullopt, 2};
     }
     if (options.headless && options.frames == 0 && options.inputScript.empty()) {

@@ -26,6 +26,9 @@ struct CommandLine {
     int screenHeight = 1280;
     // Where to write the end-of-run report (JSON); empty for none.
     std::string report;
+    // A PNG of the last frame (or of frame `screenshotAt`, when not 0); empty for none.
+    std::string screenshot;
+    int screenshotAt = 0;
 };
 
 // Parses argv. Returns the options, or the exit status when the program should stop now:

@@ -14,6 +14,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/EglOffscreenContext.h"
+#include "engine/render/OpenGLRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/tween/Tweens.h"
 #include "engine/store/SaveDir.h"
 #include "engine/store/SqliteKeyValueStore.h"
@@ -69,6 +73,12 @@ int main(int argc, char** argv) {
         engine.AddModule<Engine::Input>(std::move(input));
         engine.AddModule<Engine::Physics>(engine);
         engine.AddModule<Engine::Tweens>();
+        // Frames are drawn only when someone looks at them: off-screen for a screenshot.
+        Engine::Renderer& renderer =
+            options.screenshot.empty()
+                ? static_cast<Engine::Renderer&>(engine.AddModule<Engine::NullRenderer>(engine))
+                : engine.AddModule<Engine::OpenGLRenderer>(engine, Engine::EglOffscreenContext::Create());
+        if (options.screenshotAt > 0) renderer.RequestScreenshot(options.screenshot, options.screenshotAt);
         Game::VelkornSDK::UseFileSink(saveDir);
 
         Game::LoadConfiguration(engine);
@@ -83,6 +93,13 @@ int main(int argc, char** argv) {
                                                           : 600;
         const auto started = std::chrono::steady_clock::now();
         const int ran = engine.Run(frames);
+        if (!options.screenshot.empty() && options.screenshotAt == 0)
+            Engine::WritePng(options.screenshot, renderer.ReadFrame());
+        if (renderer.ScreenshotPending()) {
+            std::cerr << "stickfling: --screenshot-at " << options.screenshotAt
+                      << ": the run ended after " << ran << " frames, before that frame\n";
+            return 2;
+        }
         // The report shows the game as the player left it, before quitting clears anything.
         if (!options.report.empty())
             App::WriteReport(options.report, App::BuildReport(engine, ran));
@@ -99,6 +116,12 @@ int main(int argc, char** argv) {
     } catch (const Engine::ContentError& error) {
         std::cerr << "stickfling: " << error.what() << "\n";
         return 2;
+    } catch (const Engine::GraphicsContextError& error) {
+        std::cerr << "stickfling: no off-screen drawing here: " << error.what() << "\n";
+        return 1;
+    } catch (const Engine::ScreenshotError& error) {
+        std::cerr << "stickfling: " << error.what() << "\n";
+        return 1;
     } catch (const Engine::StoreError& error) {
         std::cerr << "stickfling: " << error.what() << "\n";
         return 2;

@@ -6,6 +6,8 @@
 #include "engine/core/Json.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/tween/Ease.h"
 #include "engine/vcam/CameraBrain.h"
@@ -103,6 +105,17 @@ BoardLayout ReadLayout(const Engine::JsonReader& json) {
     return layout;
 }
 
+// A box the size of `size` in the named material, on a child so the object's scale stays 1.
+void Show(Engine::GameObject& object, const glm::vec3& size, const char* material) {
+    Engine::GameEngine& engine = object.GetEngine();
+    Engine::GameObject& look = engine.CreateGameObject("Look", &object.GetTransform());
+    look.GetTransform().SetLocalScale(size);
+    auto& renderer = look.AddComponent<Engine::MeshRenderer>();
+    renderer.SetMesh(Engine::Mesh::Primitive(engine.GetResources(), Engine::PrimitiveType::Box));
+    renderer.SetSharedMaterial(engine.GetResources().Load<Engine::Material>(material));
+    renderer.SetCastShadows(false);
+}
+
 void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
     Engine::GameEngine& engine = root.GetEngine();
     Engine::Transform& board = root.GetTransform();
@@ -113,6 +126,7 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
         object.GetTransform().SetLocalPosition(layout.plates[i]);
         object.SetLayer(kPlateLayer);
         object.AddComponent<Engine::BoxCollider>().SetSize(layout.plateSize);
+        Show(object, layout.plateSize, "Plate");
         auto& plate = object.AddComponent<PlateController>();
         auto& vfx = object.AddComponent<VFXPlateView>();
         Engine::ParticleEffect* effects[4];
@@ -129,6 +143,7 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
     surface.SetLayer(kMergeInputLayer);
     surface.GetTransform().SetLocalPosition(layout.dragCenter);
     surface.AddComponent<Engine::BoxCollider>().SetSize(layout.dragSize);
+    Show(surface, layout.dragSize, "Ground");
 
     Engine::GameObject& stickmen = engine.CreateGameObject("Stickmen", &board);
 

@@ -1,5 +1,8 @@
 #include "game/content/MergeStickmanTemplates.h"
 
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
 #include <algorithm>
 #include <string>
 
@@ -44,6 +47,19 @@ Bone AddBone(Engine::GameObject& parent, const char* name, const glm::vec3& loca
     capsule.SetHeight(std::max(std::abs(length), 2.0f * radius + 0.001f));
     capsule.SetCenter({0.0f, -length * 0.5f, 0.0f});
     return {&object.GetTransform(), &body};
+}
+
+// A capsule the size of the bone's collider (the generated capsule is 1 wide and 2 tall).
+void Dress(Engine::Transform& bone, const Engine::Ref<Engine::Mesh>& mesh,
+           const Engine::Ref<Engine::Material>& material) {
+    const auto* capsule = bone.GetGameObject().GetComponent<Engine::CapsuleCollider>();
+    Engine::GameObject& look = bone.GetEngine().CreateGameObject("Look", &bone);
+    look.GetTransform().SetLocalPosition(capsule->Center());
+    const float width = 2.0f * capsule->Radius();
+    look.GetTransform().SetLocalScale({width, 0.5f * capsule->Height(), width});
+    auto& renderer = look.AddComponent<Engine::MeshRenderer>();
+    renderer.SetMesh(mesh);
+    renderer.SetSharedMaterial(material);
 }
 
 void Joint(const Bone& child, const Bone& parent, const glm::vec3& anchor, float swing1,
@@ -111,6 +127,12 @@ void BuildMergeStickman(Engine::GameObject& root, const MergeStickmanBody& b) {
     Joint(legL, pelvis, {0.0f, 0.0f, 0.0f}, 60.0f, 30.0f, 10.0f);
     Joint(legR, pelvis, {0.0f, 0.0f, 0.0f}, 60.0f, 30.0f, 10.0f);
     const std::vector<Bone> bones = {base, pelvis, chest, head, armL, armR, legL, legR};
+    // What the player sees: each bone's capsule, in the kind's colour.
+    const Engine::Ref<Engine::Material> colour =
+        engine.GetResources().Load<Engine::Material>(Engine::TypeOf<TKind>().Name());
+    const Engine::Ref<Engine::Mesh> capsuleMesh =
+        Engine::Mesh::Primitive(engine.GetResources(), Engine::PrimitiveType::Capsule);
+    for (std::size_t i = 1; i < bones.size(); ++i) Dress(*bones[i].transform, capsuleMesh, colour);
 
     // The handle the body hangs from while held: no shape, no gravity, it only carries the joint.
     Engine::GameObject& mover = engine.CreateGameObject("Mover", &root.GetTransform());

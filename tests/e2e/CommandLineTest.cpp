@@ -28,6 +28,7 @@ TEST(CommandLine, ExitStatusAndWhatIsPrinted) {
         {{"--headless", "--frames", "3", "--screen", "0x1280"}, 2, "", "--screen"},
         {{"--headless", "--frames", "3", "--screen", "1080x1920"}, 0, "ran 3 frames", ""},
         {{"--headless", "--input-script", "/nonexistent/script.json"}, 2, "", "script.json: /: a readable file"},
+        {{"--headless", "--frames", "3", "--screenshot-at", "2"}, 2, "", "--screenshot-at needs --screenshot"},
     };
     for (const Case& c : cases) {
         std::string joined;
