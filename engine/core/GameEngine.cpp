@@ -34,7 +34,6 @@ void GameEngine::SetStore(std::unique_ptr<KeyValueStore> store) {
 }
 
 GameEngine::~GameEngine() {
-    _shuttingDown = true;
     _scenes->UnloadAll();
     _graveyard.clear();
     _scenes.reset();

@@ -238,7 +238,6 @@ private:
     double _fixedAccumulator = 0.0;
     bool _quitRequested = false;
     bool _quitDelivered = false;
-    bool _shuttingDown = false;
     std::chrono::steady_clock::time_point _lastFrame;
     bool _firstFrame = true;
 };

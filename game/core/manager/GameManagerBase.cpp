@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "game/core/LogSwitches.h"
 #include "game/core/config/LevelSystem.h"
-#include "game/core/storage/StorageKeys.h"
 #include "game/core/storage/StorageManager.h"
 
 namespace Game {
