@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/EglOffscreenContext.h"
 #include "engine/render/OpenGLRenderer.h"
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
                 ? Engine::ScriptedInputSource(screen)
                 : Engine::ScriptedInputSource::Load(options.inputScript, screen));
         const std::int64_t scriptEnd = input->LastFrame();
-        engine.AddModule<Engine::Input>(std::move(input));
+        Engine::Input& inputModule = engine.AddModule<Engine::Input>(std::move(input));
+        engine.AddModule<Engine::UiSystem>(inputModule);
         engine.AddModule<Engine::Physics>(engine);
         engine.AddModule<Engine::Tweens>();
         // Frames are drawn only when someone looks at them: off-screen for a screenshot.

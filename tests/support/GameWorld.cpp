@@ -5,6 +5,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
 #include "game/camera/CameraController.h"
@@ -48,8 +49,9 @@ GameWorld::GameWorld(GameWorldOptions options) : _options(std::move(options)) {
     }
     _world = std::make_unique<TestWorld>(Engine::EngineOptions{.contentDir = _content.Path()});
     Engine::GameEngine& engine = GetEngine();
-    engine.AddModule<Engine::Input>(std::make_unique<Engine::ScriptedInputSource>(
+    Engine::Input& input = engine.AddModule<Engine::Input>(std::make_unique<Engine::ScriptedInputSource>(
         _options.input ? std::move(*_options.input) : Engine::ScriptedInputSource()));
+    engine.AddModule<Engine::UiSystem>(input);
     engine.AddModule<Engine::Physics>(engine);
     engine.AddModule<Engine::Tweens>();
     if (_options.makeStore) engine.SetStore(_options.makeStore());

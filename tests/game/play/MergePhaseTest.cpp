@@ -5,6 +5,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/events/Events.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/merge/BaseMergeStickmanController.h"
@@ -185,6 +188,34 @@ TEST(MergeBoard, TheFingerMergesMovesAndDropsOverNothing) {
     EXPECT_EQ(game.Inventory().BabyStickmanCount(), 1);
     EXPECT_EQ(game.Inventory().TeenagerStickmanCount(), 1);
     EXPECT_EQ(game.PlayerState(), TypeOf<AwaitPickUpPlayerState>());
+}
+
+TEST(MergeBoard, APressOnAButtonNeverReachesTheBoard) {
+    GameWorld game({.seed = Owning({{"BabyStickmanKey", 2}})});
+    game.Watch<PlayerEvents::OnMergingMatchingStart>();
+    game.Start();
+    const auto plates = Plates(game);
+    // A button lying over the Baby on plate 1 (at 720x1280 a reference pixel is a screen pixel).
+    auto& canvas = game.GetEngine().CreateGameObject("Canvas").AddComponent<Engine::Canvas>();
+    auto& object = game.GetEngine().CreateGameObject("Button", &canvas.GetTransform());
+    auto& rect = object.AddComponent<Engine::RectTransform>();
+    rect.SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+    rect.SetAnchoredPosition(OnScreen(*plates[1]));
+    rect.SetSizeDelta({160.0f, 160.0f});
+    auto& button = object.AddComponent<Engine::Button>();
+    int clicks = 0;
+    auto click = Engine::Delegate<void()>::FromLambda([&] { ++clicks; });
+    button.OnClick().Add(click);
+
+    Drag(game, OnScreen(*plates[1]), OnScreen(*plates[1]) + glm::vec2(5.0f, 0.0f));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(game.Raised().empty()) << "nothing was picked up";
+    EXPECT_EQ(Kinds(game), (std::vector<std::string>{"Baby", "Baby", "", "", "", ""}));
+
+    // Elsewhere the finger works as before.
+    Drag(game, OnScreen(*plates[0]), OnScreen(*plates[3]));
+    EXPECT_EQ(game.CountRaised("OnMergingMatchingStart"), 1);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
