@@ -12,6 +12,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/render/Material.h"
+#include "engine/ui/FontAtlas.h"
 
 namespace Engine {
 
@@ -22,6 +23,10 @@ namespace {
 constexpr GLuint PositionLocation = 0;
 constexpr GLuint NormalLocation = 1;
 constexpr GLuint ModelLocation = 2;
+
+constexpr GLuint UiPositionLocation = 0;
+constexpr GLuint UiUvLocation = 1;
+constexpr GLuint UiColorLocation = 2;
 
 constexpr int WantedSamples = 4;
 
@@ -96,6 +101,34 @@ void main() {
 }
 )";
 
+// Screen pixels to clip space; y is up in both.
+const char* const UiVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The atlas holds coverage in its red channel; plain quads skip it.
+const char* const UiFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+uniform float uTextured;
+out vec4 fragColor;
+void main() {
+    float coverage = mix(1.0, texture(uAtlas, vUv).r, uTextured);
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
 std::string VersionLine() {
     return epoxy_is_desktop_gl() ? "#version 330 core\n"
                                  : "#version 300 es\nprecision highp float;\n";
@@ -167,6 +200,7 @@ OpenGLRenderer::OpenGLRenderer(GameEngine& engine, std::unique_ptr<GraphicsConte
     glGenVertexArrays(1, &_emptyVertexArray);
     glGenBuffers(1, &_instanceBuffer);
     CreateShadowQuad();
+    CreateUiBuffers();
 }
 
 OpenGLRenderer::~OpenGLRenderer() {
@@ -176,6 +210,11 @@ OpenGLRenderer::~OpenGLRenderer() {
         glDeleteBuffers(1, &gpu.vertexBuffer);
     }
     DeleteTargets();
+    for (auto& [atlas, gpu] : _atlases)
+        glDeleteTextures(1, &gpu.texture);
+    glDeleteVertexArrays(1, &_uiVertexArray);
+    glDeleteBuffers(1, &_uiBuffer);
+    glDeleteProgram(_uiProgram);
     glDeleteVertexArrays(1, &_shadowVertexArray);
     glDeleteBuffers(1, &_shadowQuadBuffer);
     glDeleteBuffers(1, &_instanceBuffer);
@@ -189,6 +228,88 @@ void OpenGLRenderer::CreatePrograms() {
     _litProgram = LinkProgram(LitVertex, LitFragment, "lit mesh");
     _skyProgram = LinkProgram(SkyVertex, SkyFragment, "sky");
     _shadowProgram = LinkProgram(ShadowVertex, ShadowFragment, "blob shadow");
+    _uiProgram = LinkProgram(UiVertexShader, UiFragmentShader, "screen widget");
+}
+
+void OpenGLRenderer::CreateUiBuffers() {
+    glGenVertexArrays(1, &_uiVertexArray);
+    glGenBuffers(1, &_uiBuffer);
+    glBindVertexArray(_uiVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
+    glEnableVertexAttribArray(UiPositionLocation);
+    glVertexAttribPointer(UiPositionLocation, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(UiUvLocation);
+    glVertexAttribPointer(UiUvLocation, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(UiColorLocation);
+    glVertexAttribPointer(UiColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+}
+
+unsigned OpenGLRenderer::AtlasTexture(const FontAtlas& atlas) {
+    auto found = _atlases.find(&atlas);
+    if (found == _atlases.end()) {
+        GpuAtlas gpu;
+        glGenTextures(1, &gpu.texture);
+        glBindTexture(GL_TEXTURE_2D, gpu.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        found = _atlases.emplace(&atlas, gpu).first;
+    }
+    GpuAtlas& gpu = found->second;
+    glBindTexture(GL_TEXTURE_2D, gpu.texture);
+    const std::size_t bytes =
+        static_cast<std::size_t>(atlas.AtlasWidth()) * static_cast<std::size_t>(atlas.AtlasHeight());
+    const bool stale = gpu.width != atlas.AtlasWidth() || gpu.height != atlas.AtlasHeight() ||
+                       gpu.version != atlas.AtlasVersion();
+    if (stale && atlas.AtlasPixels().size() >= bytes && bytes > 0) {
+        // Rows are bytes wide, not padded to four.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.AtlasWidth(), atlas.AtlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas.AtlasPixels().data());
+        gpu.width = atlas.AtlasWidth();
+        gpu.height = atlas.AtlasHeight();
+        gpu.version = atlas.AtlasVersion();
+    }
+    return gpu.texture;
+}
+
+void OpenGLRenderer::DrawUi(const RenderFrame& frame, glm::ivec2 size) {
+    if (frame.uiRuns.empty())
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    // Alpha is left alone so the frame stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(_uiProgram);
+    glUniform2f(Uniform(_uiProgram, "uScreen"), static_cast<float>(size.x),
+                static_cast<float>(size.y));
+    glUniform1i(Uniform(_uiProgram, "uAtlas"), 0);
+    const GLint textured = Uniform(_uiProgram, "uTextured");
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_uiVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(frame.uiVertices.size() * sizeof(UiVertex)),
+                 frame.uiVertices.data(), GL_STREAM_DRAW);
+    for (const UiDrawRun& run : frame.uiRuns) {
+        if (run.atlas != nullptr) {
+            AtlasTexture(*run.atlas);
+            glUniform1f(textured, 1.0f);
+        } else {
+            glUniform1f(textured, 0.0f);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++_drawCalls;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void OpenGLRenderer::CreateShadowQuad() {
@@ -395,6 +516,7 @@ void OpenGLRenderer::Draw(const RenderFrame& frame) {
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDepthMask(GL_TRUE);
     }
+    DrawUi(frame, size);
     glBindVertexArray(0);
 
     // Resolve the samples into the frame that screenshots read.

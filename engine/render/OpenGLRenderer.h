@@ -12,12 +12,16 @@
 //
 // What a frame draws, in order: the sky gradient; every batch of lit, flat-coloured meshes in
 // one instanced call each (per-instance model matrices); the blob shadows of the renderers that
-// cast them, all in one instanced call, blended over the ground.
+// cast them, all in one instanced call, blended over the ground; then the screen widgets in an
+// orthographic pass in screen pixels, alpha blended, one call per run of quads (plain colour, or
+// glyphs of one font atlas; see Renderer.h). A font atlas is kept as a single-channel texture and
+// uploaded again only when its pixels change.
 //
 // Shaders are written in the subset common to GLSL 3.30 core and GLSL ES 3.00; the #version
 // line is prepended here. Meshes are uploaded on first use and again when their vertices change;
 // the GPU copy of a mesh that no longer exists is released at the next frame.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -62,6 +66,9 @@ private:
     void ReleaseDeadMeshes();
     void UploadInstances(const std::vector<glm::mat4>& models);
     void BindInstanceAttributes(unsigned vertexArray);
+    void CreateUiBuffers();
+    unsigned AtlasTexture(const FontAtlas& atlas);
+    void DrawUi(const RenderFrame& frame, glm::ivec2 size);
 
     // Destroyed last, so GL objects are deleted while their context still exists.
     std::unique_ptr<GraphicsContext> _context;
@@ -85,6 +92,17 @@ private:
     bool _hasFrame = false;
 
     std::map<const Mesh*, GpuMesh> _meshes;
+
+    struct GpuAtlas {
+        unsigned texture = 0;
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+    };
+    unsigned _uiProgram = 0;
+    unsigned _uiVertexArray = 0;
+    unsigned _uiBuffer = 0;
+    std::map<const FontAtlas*, GpuAtlas> _atlases;
 };
 
 }  // namespace Engine

@@ -10,10 +10,17 @@
 //   NullRenderer    draws nothing; tests and headless runs read its counts;
 //   OpenGLRenderer  OpenGL 3.3 core, on a window or off screen (see OpenGLRenderer.h).
 //
+// Screen widgets (engine/ui) are collected too, after the scene: the active canvases by sort
+// order, the widgets of each in the toolkit's draw order (the order its hit tests walk
+// backwards), as quads in screen pixels. A widget's coloured rectangle (Image, or a Button
+// without one) comes before its label; a label's outline or shadow before its glyphs.
+// Consecutive quads on the same texture share one run, drawn in one call.
+//
 // Screenshots. ReadFrame() gives the last drawn frame; RequestScreenshot(file, frame) writes the
 // PNG of one frame when it has been drawn. A back end that draws nothing has no pixels and says
 // so (InvalidOperationError).
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,6 +33,7 @@
 
 namespace Engine {
 
+class FontAtlas;
 class Material;
 class Mesh;
 
@@ -64,6 +72,21 @@ struct BlobShadow {
     float radius = 0.5f;
 };
 
+// One corner of a screen quad: screen pixels (origin bottom left), atlas point, colour.
+struct UiVertex {
+    glm::vec2 position{0.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+// Quads drawn together: plain colour (atlas null) or glyphs on one font atlas. Six vertices
+// (two triangles) per quad, from `first` in RenderFrame::uiVertices.
+struct UiDrawRun {
+    const FontAtlas* atlas = nullptr;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
 struct RenderFrame {
     glm::ivec2 screen{1};
     glm::mat4 view{1.0f};
@@ -71,6 +94,8 @@ struct RenderFrame {
     bool hasCamera = false;
     std::vector<RenderBatch> batches;
     std::vector<BlobShadow> shadows;
+    std::vector<UiVertex> uiVertices;
+    std::vector<UiDrawRun> uiRuns;
 };
 
 class Renderer : public EngineModule {
@@ -102,6 +127,8 @@ protected:
     GameEngine& GetEngine() const { return _engine; }
 
 private:
+    void CollectUi(RenderFrame& frame) const;
+
     struct PendingScreenshot {
         std::filesystem::path file;
         std::int64_t frame = 0;
