@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OpenGLRenderer.h"
+#include "tests/engine/render/RenderFixture.h"
 #include "tests/support/TestWorld.h"
 
 using Engine::Material;
@@ -26,8 +27,8 @@ using Engine::Screenshot;
 
 namespace {
 
-constexpr int Width = 160;
-constexpr int Height = 284;
+constexpr int Width = Testing::RenderWidth;
+constexpr int Height = Testing::RenderHeight;
 
 glm::ivec3 Rgb(const glm::u8vec4& pixel) {
     return glm::ivec3(pixel);
@@ -46,17 +47,11 @@ void ExpectColour(const glm::u8vec4& pixel, const glm::vec3& expected, int toler
 class OpenGLRendererTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::unique_ptr<Engine::EglOffscreenContext> context;
-        try {
-            context = Engine::EglOffscreenContext::Create();
-        } catch (const Engine::GraphicsContextError& error) {
-            GTEST_SKIP() << "no off-screen OpenGL here: " << error.what();
-        }
+        std::string reason;
+        std::unique_ptr<Engine::EglOffscreenContext> context = Testing::TryOffscreenContext(reason);
+        if (!context) GTEST_SKIP() << reason;
         _renderer = &engine().AddModule<Engine::OpenGLRenderer>(engine(), std::move(context));
-        _camera = &_world.Create("Main Camera").AddComponent<Engine::Camera>();
-        _camera->SetIsMain(true);
-        _camera->SetScreenSize({Width, Height});
-        _camera->GetTransform().SetPosition({0, 0, -4});
+        _camera = &Testing::AddMainCamera(_world);
         _red = engine().GetResources().Add(
             "Red", std::make_unique<Material>(glm::vec4(0.9f, 0.1f, 0.1f, 1)));
     }

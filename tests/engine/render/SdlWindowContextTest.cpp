@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OpenGLRenderer.h"
 #include "engine/render/SdlWindowContext.h"
+#include "tests/engine/render/RenderFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -23,10 +24,7 @@ Engine::Screenshot DrawScene(std::unique_ptr<Engine::GraphicsContext> context) {
     Testing::TestWorld world;
     auto& engine = world.GetEngine();
     auto& renderer = engine.AddModule<Engine::OpenGLRenderer>(engine, std::move(context));
-    auto& camera = world.Create("Main Camera").AddComponent<Engine::Camera>();
-    camera.SetIsMain(true);
-    camera.SetScreenSize({90, 160});
-    camera.GetTransform().SetPosition({0, 0, -4});
+    Testing::AddMainCamera(world, {90, 160});
     auto& box = world.Create("Box").AddComponent<Engine::MeshRenderer>();
     box.GetTransform().SetEulerAngles({20, 30, 0});
     box.SetMesh(Engine::Mesh::Primitive(engine.GetResources(), Engine::PrimitiveType::Box));
@@ -40,12 +38,9 @@ TEST(SdlWindowContextTest, AWindowShowsTheSameFrameAsOffScreen) {
     // Off screen first: the EGL display it leaves open keeps Mesa's driver loaded when SDL
     // unloads its own GL library with the window, so the driver's internal allocations are not
     // orphaned (LeakSanitizer would report them).
-    std::unique_ptr<Engine::GraphicsContext> offscreen;
-    try {
-        offscreen = Engine::EglOffscreenContext::Create();
-    } catch (const Engine::GraphicsContextError& error) {
-        GTEST_SKIP() << "no off-screen OpenGL here: " << error.what();
-    }
+    std::string reason;
+    std::unique_ptr<Engine::GraphicsContext> offscreen = Testing::TryOffscreenContext(reason);
+    if (!offscreen) GTEST_SKIP() << reason;
     const Engine::Screenshot drawn = DrawScene(std::move(offscreen));
 
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

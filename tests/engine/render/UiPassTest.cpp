@@ -18,32 +18,27 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/engine/render/RenderFixture.h"
 #include "tests/support/TestWorld.h"
 
 using Engine::Screenshot;
 
 namespace {
 
-constexpr int Width = 160;
-constexpr int Height = 284;
+constexpr int Width = Testing::RenderWidth;
+constexpr int Height = Testing::RenderHeight;
 
 class UiPassTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::unique_ptr<Engine::EglOffscreenContext> context;
-        try {
-            context = Engine::EglOffscreenContext::Create();
-        } catch (const Engine::GraphicsContextError& error) {
-            GTEST_SKIP() << "no off-screen OpenGL here: " << error.what();
-        }
+        std::string reason;
+        std::unique_ptr<Engine::EglOffscreenContext> context = Testing::TryOffscreenContext(reason);
+        if (!context) GTEST_SKIP() << reason;
         auto& input = engine().AddModule<Engine::Input>(
             std::make_unique<Engine::ScriptedInputSource>(glm::ivec2(Width, Height)));
         engine().AddModule<Engine::UiSystem>(input);
         _renderer = &engine().AddModule<Engine::OpenGLRenderer>(engine(), std::move(context));
-        auto& camera = _world.Create("Main Camera").AddComponent<Engine::Camera>();
-        camera.SetIsMain(true);
-        camera.SetScreenSize({Width, Height});
-        camera.GetTransform().SetPosition({0, 0, -4});
+        Testing::AddMainCamera(_world);
         _canvas = &_world.Create("Canvas").AddComponent<Engine::Canvas>();
     }
     Engine::GameEngine& engine() { return _world.GetEngine(); }
