@@ -74,18 +74,23 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     Changed();
 }
 
+template <class Apply>
+void Rigidbody::SetOnBody(Apply&& apply) {
+    if (_entry == nullptr)
+        return;
+    _world->Flush();
+    apply(*_entry->body);
+    if (!_isKinematic)
+        _entry->body->activate(true);
+}
+
 glm::vec3 Rigidbody::Velocity() const {
     return _entry != nullptr ? ToGlm(_entry->body->getLinearVelocity()) : _velocity;
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
     _velocity = velocity;
-    if (_entry == nullptr)
-        return;
-    _world->Flush();
-    _entry->body->setLinearVelocity(ToBt(velocity));
-    if (!_isKinematic)
-        _entry->body->activate(true);
+    SetOnBody([&](btRigidBody& body) { body.setLinearVelocity(ToBt(velocity)); });
 }
 
 glm::vec3 Rigidbody::AngularVelocity() const {
@@ -94,21 +99,23 @@ glm::vec3 Rigidbody::AngularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& angularVelocity) {
     _angularVelocity = angularVelocity;
-    if (_entry == nullptr)
-        return;
+    SetOnBody([&](btRigidBody& body) { body.setAngularVelocity(ToBt(angularVelocity)); });
+}
+
+detail::BodyEntry* Rigidbody::AwakeDynamicBody() {
+    if (_entry == nullptr || _isKinematic)
+        return nullptr;
+    // A switch to dynamic or a new mass made this frame must be in place before the push.
     _world->Flush();
-    _entry->body->setAngularVelocity(ToBt(angularVelocity));
-    if (!_isKinematic)
-        _entry->body->activate(true);
+    _entry->body->activate(true);
+    return _entry;
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-    if (_entry == nullptr || _isKinematic)
+    detail::BodyEntry* awake = AwakeDynamicBody();
+    if (awake == nullptr)
         return;
-    // A switch to dynamic or a new mass made this frame must be in place before the push.
-    _world->Flush();
-    btRigidBody& body = *_entry->body;
-    body.activate(true);
+    btRigidBody& body = *awake->body;
     switch (mode) {
         case ForceMode::Force:
             body.applyCentralForce(ToBt(force));
@@ -127,11 +134,10 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
                                    ForceMode mode) {
-    if (_entry == nullptr || _isKinematic)
+    detail::BodyEntry* awake = AwakeDynamicBody();
+    if (awake == nullptr)
         return;
-    _world->Flush();
-    btRigidBody& body = *_entry->body;
-    body.activate(true);
+    btRigidBody& body = *awake->body;
     const btVector3 arm = ToBt(position) - body.getWorldTransform().getOrigin();
     switch (mode) {
         case ForceMode::Force:
@@ -150,11 +156,10 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& posi
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-    if (_entry == nullptr || _isKinematic)
+    detail::BodyEntry* awake = AwakeDynamicBody();
+    if (awake == nullptr)
         return;
-    _world->Flush();
-    btRigidBody& body = *_entry->body;
-    body.activate(true);
+    btRigidBody& body = *awake->body;
     switch (mode) {
         case ForceMode::Force:
             body.applyTorque(ToBt(torque));

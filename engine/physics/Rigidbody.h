@@ -97,6 +97,12 @@ public:
 private:
     friend class detail::PhysicsWorld;
     void Changed();
+    // The body in the world, brought up to date and awake, when it is in the world and dynamic
+    // (forces act on nothing else); nullptr otherwise.
+    detail::BodyEntry* AwakeDynamicBody();
+    // Applies a setting to the body in the world, if it is there (waking it when dynamic).
+    template <class Apply>
+    void SetOnBody(Apply&& apply);
 
     float _mass = 1.0f;
     bool _isKinematic = false;
