@@ -4,6 +4,9 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/vcam/VirtualCamera.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/analytics/AnalyticController.h"
 #include "game/camera/CameraController.h"
 #include "game/content/MergeStickmanTemplates.h"
@@ -30,6 +33,24 @@ void AddInstaller(Engine::GameObject& root, const char* templateName) {
     root.AddComponent<TInstaller>().SetTemplate(templateName);
 }
 
+// The ground of the level's world, under the board and out to the horizon, so the throw phase
+// does not open onto an empty sky.
+void BuildGround(Engine::GameObject& root) {
+    constexpr int kGroundLayer = 14;
+    const glm::vec3 size(60.0f, 0.1f, 80.0f);
+    Engine::GameEngine& engine = root.GetEngine();
+    Engine::GameObject& ground = engine.CreateGameObject("Ground", &root.GetTransform());
+    ground.SetLayer(kGroundLayer);
+    ground.GetTransform().SetLocalPosition({0.0f, -0.15f, 30.0f});
+    ground.AddComponent<Engine::BoxCollider>().SetSize(size);
+    Engine::GameObject& look = engine.CreateGameObject("Look", &ground.GetTransform());
+    look.GetTransform().SetLocalScale(size);
+    auto& renderer = look.AddComponent<Engine::MeshRenderer>();
+    renderer.SetMesh(Engine::Mesh::Primitive(engine.GetResources(), Engine::PrimitiveType::Box));
+    renderer.SetSharedMaterial(engine.GetResources().Load<Engine::Material>("Ground"));
+    renderer.SetCastShadows(false);
+}
+
 // A level's content: the level controller with the player states and camera controllers it
 // starts, each bound for injection by its installer.
 void BuildLevel(Engine::GameObject& root) {
@@ -40,6 +61,7 @@ void BuildLevel(Engine::GameObject& root) {
                        .AddComponent<PlayerStatesController>();
     auto& camera = engine.CreateGameObject("CameraController", &root.GetTransform())
                        .AddComponent<CameraController>();
+    BuildGround(root);
     engine.Instantiate("MergeBoard", {.parent = &root.GetTransform()});
     Engine::Transform& rig =
         engine.Instantiate("MergeCamera", {.parent = &root.GetTransform()}).GetTransform();
