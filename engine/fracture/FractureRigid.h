@@ -11,7 +11,16 @@
 // when called directly.
 //
 // Needs a Rigidbody on its object and a FractureConnectivity on an ancestor (the block). The
-// piece's bounds for the graph are its colliders' world bounds at the time the block is built.
+// piece's bounds for the graph are its colliders' world bounds at the time the block is built:
+// the colliders that move with its Rigidbody, or, if it has none, every collider below it.
+//
+// Hits are the collisions (Rigidbody::OnCollision) of the piece's own body and of the kinematic
+// bodies below it that belong to no other piece (a figure's limbs), as they are when the
+// piece is switched on; only hits by dynamic bodies count. A FractureRigid on the block's own
+// object is not a piece: it keeps its body kinematic (so the block never falls), hears no hits
+// and never activates.
+
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
@@ -19,6 +28,7 @@
 
 namespace Engine {
 
+struct Collision;
 class FractureConnectivity;
 class Rigidbody;
 
@@ -29,7 +39,9 @@ public:
 
     // Turns the piece into a free body; does nothing if it already is. With `connectivityCheck`
     // the block recomputes its islands from the bonds this piece had and reports any that are
-    // cut off (which the caller may then activate).
+    // cut off (which the caller may then activate). In order: the graph drops the piece, then
+    // OnActivated, then the report. Without the check the bonds still go, and the pieces they
+    // held are found by the block's next check.
     void Activate(bool connectivityCheck);
     bool IsActivated() const { return _activated; }
 
@@ -49,7 +61,14 @@ public:
 private:
     friend class FractureConnectivity;
 
+    // Whether this rigid sits on its block's own object (then it is no piece).
+    bool IsBlockOwn() const;
+    void Listen();
+    void StopListening();
+    void OnHit(const Collision& collision);
+
     CallbackList<FractureRigid&> _onActivated;
+    std::vector<Ref<Rigidbody>> _heard;
     Ref<FractureConnectivity> _connectivity;
     bool _activated = false;
     float _mass = 1.0f;

@@ -145,6 +145,20 @@ void Physics::DeliverContacts() {
         if (a && b)
             DeliverTriggerEnter(*b, *a);
     }
+    for (const detail::ContactRecord& record : _world->TakeContacts()) {
+        // A handler may have destroyed or switched off a body reported later in the list.
+        Rigidbody* self = record.self.Get();
+        if (self == nullptr || !self->IsActiveAndEnabled())
+            continue;
+        const Collision collision{record.other.Get(), record.otherBody.Get(), record.point,
+                                  record.normal, record.impulse};
+        try {
+            self->OnCollision().Invoke(collision);
+        } catch (const std::exception& error) {
+            Log::Error("{} (Rigidbody): exception in a collision handler: {}", self->Name(),
+                       error.what());
+        }
+    }
 }
 
 void Physics::OnGameObjectDestroyed(GameObject& object) {

@@ -32,6 +32,9 @@
 //      reports once; leaving and entering again reports again; so does a collider that is
 //      disabled and enabled while overlapping. A trigger pair needs a rigidbody on at least
 //      one side: two static colliders never report.
+//   6. then, still in the contact phase, each body with collision handlers hears of the solid
+//      contacts of the step that took an impulse: one Collision per pair (Rigidbody.h), in a
+//      fixed order, through the same kind of guard.
 //
 // Queries see the bodies where the last step left them, with colliders added, removed or
 // changed since then included (a static collider moved by code counts from the next step).

@@ -188,6 +188,13 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
     _moveRotation = rotation;
 }
 
+CallbackList<const Collision&>& Rigidbody::OnCollision() {
+    _collisionsAsked = true;
+    if (_entry != nullptr)
+        _world->Listen(*_entry);
+    return _onCollision;
+}
+
 bool Rigidbody::IsSleeping() const {
     return _entry != nullptr && _entry->body->getActivationState() == ISLAND_SLEEPING;
 }

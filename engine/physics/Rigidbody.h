@@ -14,6 +14,11 @@
 // from its colliders. A body at rest for a while falls asleep (Bullet's rule: under 0.8 m/s and
 // 1 rad/s for 2 s) and costs nothing until touched, pushed or woken. Settings made before the
 // body is in the world (object inactive, component disabled) are kept and used when it joins.
+//
+// Collisions. A body with handlers on OnCollision() learns, in the contact phase of each physics
+// step, of every solid collider that Bullet pushed it against in that step: one Collision per
+// pair, with the total impulse the solver applied (a kinematic body hit by a dynamic one hears
+// of the impulse that stopped the other). Bodies without handlers cost nothing here.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -21,9 +26,11 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Delegate.h"
 
 namespace Engine {
 
+class Collider;
 class Physics;
 namespace detail {
 class PhysicsWorld;
@@ -48,6 +55,22 @@ enum class RigidbodyConstraints {
 inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
 }
+
+class Rigidbody;
+
+// One contact pair of a physics step, as its body's handlers see it. The pointers are valid
+// within the call only; they are nullptr when that side left the world before delivery.
+struct Collision {
+    // The collider touched, and its rigidbody (nullptr for a static collider).
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    // World space: the contact points' centre, weighted by impulse, and the contact normal,
+    // pointing from the other collider towards this body.
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    // Newton-seconds the solver applied between the two in the step; more than 0.
+    float impulse = 0.0f;
+};
 
 class Rigidbody final : public Component {
 public:
@@ -91,6 +114,9 @@ public:
     void Sleep();
     void WakeUp();
 
+    // See "Collisions" above. Handlers run through the same guard as the engine's hooks.
+    CallbackList<const Collision&>& OnCollision();
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -117,6 +143,9 @@ private:
     std::optional<glm::quat> _moveRotation;
     detail::PhysicsWorld* _world = nullptr;
     detail::BodyEntry* _entry = nullptr;
+    CallbackList<const Collision&> _onCollision;
+    // OnCollision was asked for: the world looks at this body's contacts from then on.
+    bool _collisionsAsked = false;
 };
 
 }  // namespace Engine

@@ -272,9 +272,18 @@ void PhysicsWorld::Add(Rigidbody& rigidbody) {
     for (Collider* collider : rigidbody.GetGameObject().GetComponentsInChildren<Collider>())
         if (collider->_entry != nullptr)
             MarkDirty(*collider->_entry);
+    if (rigidbody._collisionsAsked)
+        Listen(*entry);
     _bodies.push_back(std::move(entry));
     _orderDirty = true;
     _jointsDirty = true;
+}
+
+void PhysicsWorld::Listen(BodyEntry& entry) {
+    if (entry.listens)
+        return;
+    entry.listens = true;
+    _listening.push_back(&entry);
 }
 
 void PhysicsWorld::Remove(Rigidbody& rigidbody) {
@@ -298,6 +307,12 @@ void PhysicsWorld::Remove(Rigidbody& rigidbody) {
         _world->removeRigidBody(entry->body.get());
     Erase(_dirtyBodies, entry);
     Erase(_writeOrder, entry);
+    Erase(_listening, entry);
+    for (BodyEntry* other : _writeOrder)
+        if (other->parentBody == entry)
+            other->parentBody = nullptr;
+    // A body below it may now belong under one further up.
+    _orderDirty = true;
     rigidbody._entry = nullptr;
     SwapRemove(_bodies, *entry);
     _jointsDirty = true;
@@ -368,6 +383,13 @@ void PhysicsWorld::Flush() {
         std::stable_sort(
             _writeOrder.begin(), _writeOrder.end(),
             [](const BodyEntry* a, const BodyEntry* b) { return a->depth < b->depth; });
+        for (BodyEntry* body : _writeOrder) {
+            body->parentBody = nullptr;
+            for (const Transform* t = body->rigidbody->GetTransform().Parent();
+                 t != nullptr && body->parentBody == nullptr; t = t->Parent())
+                if (const Rigidbody* above = t->GetGameObject().GetComponent<Rigidbody>())
+                    body->parentBody = above->_entry;
+        }
     }
     if (_jointsDirty) {
         _jointsDirty = false;
@@ -395,6 +417,8 @@ void PhysicsWorld::DetachFromBody(ColliderEntry& entry) {
 
 void PhysicsWorld::RemoveStandalone(ColliderEntry& entry) {
     if (entry.object) {
+        if (!entry.object->hasContactResponse())
+            --_triggerCount;
         _world->removeCollisionObject(entry.object.get());
         entry.object.reset();
     }
@@ -420,8 +444,10 @@ void PhysicsWorld::RebuildCollider(ColliderEntry& entry) {
     object->setCollisionShape(entry.shape.get());
     object->setUserPointer(static_cast<Handle*>(&entry));
     int flags = object->getCollisionFlags();
-    if (collider.IsTrigger())
+    if (collider.IsTrigger()) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        ++_triggerCount;
+    }
     const btTransform pose = ColliderPose(collider);
     if (body != nullptr) {
         // Carried by its body; always awake so that it notices what it moves into.
@@ -652,19 +678,24 @@ void PhysicsWorld::PushPoses() {
 }
 
 void PhysicsWorld::WriteBack() {
+    // Parents come first, so a body knows whether a body above it moved before its own turn.
     for (BodyEntry* entry : _writeOrder) {
         Rigidbody& rb = *entry->rigidbody;
         const btRigidBody& body = *entry->body;
         const bool write = rb._isKinematic ? entry->moving : body.isActive();
         entry->moving = false;
+        entry->moved = write || (entry->parentBody != nullptr && entry->parentBody->moved);
         if (!write)
             continue;
         const btTransform& pose = body.getWorldTransform();
         rb.GetTransform().SetPositionAndRotation(ToGlm(pose.getOrigin()),
                                                  ToGlm(pose.getRotation()));
     }
-    // Read back after every write: a parent's write moves its children's transforms too.
+    // Read back after every write, since a parent's write moves its children's transforms too;
+    // a body that nothing moved (asleep, or kinematic and still) keeps what it had.
     for (BodyEntry* entry : _writeOrder) {
+        if (!entry->moved)
+            continue;
         const Transform& transform = entry->rigidbody->GetTransform();
         entry->writtenPosition = transform.Position();
         entry->writtenRotation = transform.Rotation();
@@ -708,6 +739,8 @@ bool PhysicsWorld::MayMatch(const btCollisionObject* object, LayerMask mask) {
 }
 
 void PhysicsWorld::CollectOverlaps() {
+    if (_triggerCount == 0 && _overlaps.empty())
+        return;
     std::vector<OverlapKey> now;
     const int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -745,6 +778,110 @@ void PhysicsWorld::CollectOverlaps() {
     _overlaps = std::move(now);
 }
 
+void PhysicsWorld::CollectContacts() {
+    bool anyHandler = false;
+    for (const BodyEntry* entry : _listening)
+        anyHandler = anyHandler || !entry->rigidbody->_onCollision.IsEmpty();
+    if (!anyHandler)
+        return;
+    // Manifolds of one pair (a compound's children each have their own) add up into one record
+    // per listening side; `open` maps the pair to its records while the step's list is built.
+    struct Open {
+        std::size_t first;  // index in _contacts of body 0's record, or npos
+        std::size_t second;
+        float weight;  // impulse summed so far, for the weighted contact point
+        float strongest;
+    };
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    struct PairHash {
+        std::size_t operator()(const std::pair<const void*, const void*>& key) const {
+            const std::hash<const void*> hash;
+            return hash(key.first) * 31u + hash(key.second);
+        }
+    };
+    // Looked up only, never walked: the records keep the manifolds' order.
+    std::unordered_map<std::pair<const void*, const void*>, Open, PairHash> open;
+    const int manifolds = _dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        if (!a->hasContactResponse() || !b->hasContactResponse())
+            continue;
+        BodyEntry* bodyA = OwnerBody(a);
+        BodyEntry* bodyB = OwnerBody(b);
+        const bool hearA =
+            bodyA != nullptr && bodyA->listens && !bodyA->rigidbody->_onCollision.IsEmpty();
+        const bool hearB =
+            bodyB != nullptr && bodyB->listens && !bodyB->rigidbody->_onCollision.IsEmpty();
+        if (!hearA && !hearB)
+            continue;
+        float impulse = 0.0f;
+        btVector3 weighted(0, 0, 0);
+        btVector3 normal(0, 0, 0);
+        int strongest = -1;
+        float strongestImpulse = 0.0f;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            const float applied = point.getAppliedImpulse();
+            if (!(applied > 0.0f))
+                continue;
+            impulse += applied;
+            weighted +=
+                applied * 0.5f * (point.getPositionWorldOnA() + point.getPositionWorldOnB());
+            normal += applied * point.m_normalWorldOnB;
+            if (applied > strongestImpulse) {
+                strongestImpulse = applied;
+                strongest = p;
+            }
+        }
+        if (strongest < 0)
+            continue;
+        const btManifoldPoint& top = manifold->getContactPoint(strongest);
+        const std::pair<const void*, const void*> key{a, b};
+        auto found = open.find(key);
+        if (found == open.end()) {
+            Open fresh{none, none, 0.0f, 0.0f};
+            Collider* colliderA = ColliderAt(a, top.m_index0);
+            Collider* colliderB = ColliderAt(b, top.m_index1);
+            auto record = [&](BodyEntry& self, Collider* other, BodyEntry* otherBody) {
+                ContactRecord made;
+                made.self = self.rigidbody;
+                made.other = other;
+                made.otherBody = otherBody != nullptr ? otherBody->rigidbody : nullptr;
+                _contacts.push_back(std::move(made));
+                return _contacts.size() - 1;
+            };
+            if (hearA)
+                fresh.first = record(*bodyA, colliderB, bodyB);
+            if (hearB)
+                fresh.second = record(*bodyB, colliderA, bodyA);
+            found = open.emplace(key, fresh).first;
+        }
+        Open& pair = found->second;
+        const float total = pair.weight + impulse;
+        for (std::size_t index : {pair.first, pair.second}) {
+            if (index == none)
+                continue;
+            ContactRecord& record = _contacts[index];
+            // The normal on B points from B towards A: A's record keeps it, B's turns it round.
+            const glm::vec3 n =
+                glm::normalize(ToGlm(normal)) * (index == pair.first ? 1.0f : -1.0f);
+            record.point = (record.point * pair.weight + ToGlm(weighted)) / total;
+            record.normal = glm::normalize(record.normal * pair.weight + n * impulse);
+            record.impulse = total;
+            if (impulse > pair.strongest) {
+                Collider* other =
+                    index == pair.first ? ColliderAt(b, top.m_index1) : ColliderAt(a, top.m_index0);
+                if (other != nullptr)
+                    record.other = Ref<Collider>(other);
+            }
+        }
+        pair.strongest = std::max(pair.strongest, impulse);
+        pair.weight = total;
+    }
+}
+
 void PhysicsWorld::Step(float dt) {
     Flush();
     PushPoses();
@@ -753,6 +890,13 @@ void PhysicsWorld::Step(float dt) {
     _world->stepSimulation(dt, 0, dt);
     WriteBack();
     CollectOverlaps();
+    CollectContacts();
+}
+
+std::vector<ContactRecord> PhysicsWorld::TakeContacts() {
+    std::vector<ContactRecord> taken;
+    taken.swap(_contacts);
+    return taken;
 }
 
 std::vector<std::pair<Ref<Collider>, Ref<Collider>>> PhysicsWorld::TakeEnters() {

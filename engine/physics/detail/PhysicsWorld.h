@@ -1,6 +1,6 @@
 #pragma once
-// The Bullet side of the physics module. Included only by engine/physics/*.cpp: nothing
-// outside this folder sees Bullet.
+// The Bullet side of the physics module. Included only by engine/physics/*.cpp (and by the
+// collapse benchmark, which copies the world into plain Bullet): nothing else sees Bullet.
 //
 // Every collider, rigidbody and joint that is live (enabled, object active) has an entry here.
 // A rigidbody is one btRigidBody whose shape is a compound of the solid colliders attached to
@@ -76,9 +76,25 @@ struct BodyEntry : Handle {
     bool inWorld = false;
     // A kinematic move is under way this step: the transform takes the target after it.
     bool moving = false;
+    // Its rigidbody may have collision handlers (see PhysicsWorld::Listen).
+    bool listens = false;
+    // Its transform changed in this step's write-back (its own pose, or a body's above it).
+    bool moved = false;
+    // The nearest body above it in the hierarchy, whose writes move it too.
+    BodyEntry* parentBody = nullptr;
     // The transform's pose as this module last left it; any other pose means code moved it.
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// A solid contact of the last step, for a body that listens to its collisions.
+struct ContactRecord {
+    Ref<Rigidbody> self;
+    Ref<Collider> other;
+    Ref<Rigidbody> otherBody;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float impulse = 0.0f;
 };
 
 // Two colliders overlapping, by entry id (smaller first).
@@ -105,11 +121,17 @@ public:
     void MarkDirty(ColliderEntry& entry);
     void MarkDirty(BodyEntry& entry);
     void MarkJointsDirty() { _jointsDirty = true; }
+    // The body's contacts are looked at from now on (its rigidbody asked for collisions).
+    void Listen(BodyEntry& entry);
 
     void Flush();
     void Step(float dt);
     // The overlaps that began in the last step, for delivery; empties the list.
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> TakeEnters();
+    // The solid contacts of the last step for bodies with collision handlers, in the order
+    // Bullet keeps its contact manifolds (so the same run reports in the same order); empties
+    // the list.
+    std::vector<ContactRecord> TakeContacts();
 
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  LayerMask mask, bool all, std::vector<RaycastHit>& hits);
@@ -121,6 +143,8 @@ public:
     void SetLayers(const PhysicsLayers& layers);
     void ApplyMass(BodyEntry& entry);
     float FixedDeltaTime() const { return _fixedDeltaTime; }
+    // The Bullet world itself, for the benchmark that steps a copy of it without the engine.
+    btDiscreteDynamicsWorld& BulletWorld() { return *_world; }
 
     std::size_t BodyCount() const { return _bodies.size(); }
     std::size_t ColliderCount() const { return _colliders.size(); }
@@ -141,6 +165,7 @@ private:
     void PushPoses();
     void WriteBack();
     void CollectOverlaps();
+    void CollectContacts();
     float DampingFor(float drag) const;
 
     float _fixedDeltaTime;
@@ -164,6 +189,12 @@ private:
 
     std::vector<OverlapKey> _overlaps;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> _enters;
+    std::vector<ContactRecord> _contacts;
+    // Bodies whose rigidbodies asked for collisions; contacts are collected only while one of
+    // them has a handler.
+    std::vector<BodyEntry*> _listening;
+    // Solid-and-trigger pairs are looked for only while a trigger is in the world.
+    int _triggerCount = 0;
 };
 
 }  // namespace Engine::detail
