@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Errors.h"
 #include "engine/core/GameEngine.h"
 #include "engine/core/Log.h"
@@ -41,6 +44,29 @@ void Animator::Play(const std::string& name) {
 void Animator::Rebind() {
     _currentClip = _defaultClip;
     _normalizedTime = 0.0f;
+}
+
+glm::mat4 Animator::PoseOf(const std::string& clip, float normalizedTime) {
+    const float t = glm::clamp(normalizedTime, 0.0f, 1.0f);
+    // 0 at both ends of a loop and 1 half way, so a looping pose wraps without a jump.
+    const float wave = 0.5f * (1.0f - std::cos(glm::two_pi<float>() * t));
+    glm::vec3 scale(1.0f);
+    glm::vec3 offset(0.0f);
+    if (clip == "idle") {
+        scale = {1.0f - 0.015f * wave, 1.0f + 0.035f * wave, 1.0f - 0.015f * wave};
+    } else if (clip == "pick-up") {
+        // One and a half damped swings: squash first, then stretch, then rest by the end.
+        const float swing = -0.22f * std::sin(3.0f * glm::pi<float>() * t) * (1.0f - t);
+        const float height = 1.0f + swing;
+        // Roughly keeps the volume, as squash and stretch does.
+        const float width = 1.0f / std::sqrt(height);
+        scale = {width, height, width};
+    } else if (clip == "hover") {
+        offset.y = 0.1f * wave;
+    } else if (clip == "button pulse") {
+        scale = glm::vec3(1.0f + 0.08f * wave);
+    }
+    return glm::scale(glm::translate(glm::mat4(1.0f), offset), scale);
 }
 
 void Animator::Update() {

@@ -9,9 +9,24 @@
 //
 // The default clip is what the figure shows at rest: it is current from creation and after
 // Rebind. Clip names used by the game's content: "idle", "pick-up", "hover", "button pulse".
+//
+// Poses. The clips are procedural: Pose() turns (CurrentClip(), NormalizedTime()) into a
+// transform in the animator object's own space, which the renderer applies to how that object
+// and its children are DRAWN; their Transforms are never touched, as physics and game logic own
+// them. Every clip starts (time 0) at the rest pose, the identity, and so does a clip name the
+// animator does not know.
+//   idle          a gentle breath: a little taller and a touch slimmer, once per cycle;
+//   pick-up       a quick squash, then a stretch, settling back by the end;
+//   hover         bobbing up and down, 0.1 of the object's own units at the top;
+//   button pulse  a uniform scale pulse up to 8 % larger.
+// A screen widget's Animator scales the widget's drawn quads (its own and its children's)
+// about the centre of its rectangle by the pose's x and y scale. An animator that is switched
+// off (or on an inactive object) draws nothing but the rest pose.
 
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 
@@ -44,6 +59,10 @@ public:
     const std::string& CurrentClip() const { return _currentClip; }
     // 0 at the start of the current clip, 1 at its end.
     float NormalizedTime() const { return _normalizedTime; }
+
+    // The pose of the current clip now, and of any clip at a normalized time.
+    glm::mat4 Pose() const { return PoseOf(_currentClip, _normalizedTime); }
+    static glm::mat4 PoseOf(const std::string& clip, float normalizedTime);
 
     void Update() override;
 

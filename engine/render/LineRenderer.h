@@ -3,6 +3,10 @@
 // turns to face the camera, in one colour. The points are the line's own data: the renderer draws
 // PositionCount() of them, and setting the count to 0 is how a line is cleared. A line draws while
 // it is enabled on an active object and has at least two points.
+//
+// A line is solid, or dashed: SetDashes(dash, gap) draws dashes `dash` metres long along the line
+// with `gap` metres between them, the first dash starting at the first point (equal short dashes
+// and gaps make a dotted line). The ribbon bends with the line inside a dash too.
 
 #include <cstddef>
 #include <vector>
@@ -34,6 +38,15 @@ public:
     const glm::vec4& Color() const { return _color; }
     void SetColor(const glm::vec4& color) { _color = color; }
 
+    float DashLength() const { return _dashLength; }
+    float DashGap() const { return _dashGap; }
+    // Both in metres; a dash or gap of 0 or less draws the line solid.
+    void SetDashes(float dash, float gap) {
+        _dashLength = dash > 0.0f ? dash : 0.0f;
+        _dashGap = gap > 0.0f ? gap : 0.0f;
+    }
+    bool IsDashed() const { return _dashLength > 0.0f && _dashGap > 0.0f; }
+
     bool IsDrawn() const { return IsActiveAndEnabled() && _positions.size() >= 2 && _width > 0.0f; }
 
 private:
@@ -44,6 +57,8 @@ private:
     std::vector<glm::vec3> _positions;
     float _width = 0.08f;
     glm::vec4 _color{1.0f, 1.0f, 1.0f, 0.9f};
+    float _dashLength = 0.0f;
+    float _dashGap = 0.0f;
 };
 
 }  // namespace Engine

@@ -4,8 +4,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -37,8 +42,12 @@ layout(location = 2) in mat4 aModel;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 void main() {
-    // The inverse transpose keeps normals square to the surface under non-uniform scale.
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The inverse transpose keeps normals square to the surface under non-uniform scale. Its
+    // direction is that of the cofactor matrix (three cross products, no inverse per vertex),
+    // with the sign of the determinant so mirrored objects keep outward normals.
+    mat3 m = mat3(aModel);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
     gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
 }
 )";
@@ -98,6 +107,61 @@ out vec4 fragColor;
 void main() {
     float fade = 1.0 - smoothstep(0.45, 1.0, length(vLocal));
     fragColor = vec4(0.0, 0.0, 0.0, uOpacity * fade);
+}
+)";
+
+const char* const LineVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const LineFragmentShader = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// One quad per instance, its corners from the vertex index, spread along the camera's right and
+// up axes so the dot always faces the viewer.
+const char* const ParticleVertexShader = R"(
+layout(location = 0) in vec4 aCentreSize;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    const vec2 corners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                    vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
+    vec2 corner = corners[gl_VertexID];
+    vCorner = corner;
+    vColor = aColor;
+    vec3 world = aCentreSize.xyz + (corner.x * uRight + corner.y * uUp) * (0.5 * aCentreSize.w);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+// A round dot with a soft rim and a brighter core.
+const char* const ParticleFragmentShader = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float alpha = vColor.a * (1.0 - smoothstep(0.7, 1.0, r));
+    if (alpha <= 0.0)
+        discard;
+    vec3 core = mix(vColor.rgb, vec3(1.0), 0.35 * (1.0 - smoothstep(0.0, 0.6, r)));
+    fragColor = vec4(core, alpha);
 }
 )";
 
@@ -177,6 +241,39 @@ GLuint LinkProgram(const char* vertex, const char* fragment, const char* name) {
     return program;
 }
 
+// A triangle list with each distinct vertex once: smooth surfaces share most corners, so the
+// GPU shades each once instead of up to six times.
+struct IndexedMesh {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+IndexedMesh IndexVertices(const std::vector<MeshVertex>& corners) {
+    using Key = std::array<std::uint32_t, 6>;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            std::size_t h = 1469598103934665603ull;
+            for (const std::uint32_t word : key)
+                h = (h ^ word) * 1099511628211ull;
+            return h;
+        }
+    };
+    IndexedMesh out;
+    out.indices.reserve(corners.size());
+    std::unordered_map<Key, std::uint32_t, KeyHash> seen;
+    for (const MeshVertex& corner : corners) {
+        const float values[6] = {corner.position.x, corner.position.y, corner.position.z,
+                                 corner.normal.x,   corner.normal.y,   corner.normal.z};
+        Key key;
+        std::memcpy(key.data(), values, sizeof(values));
+        const auto [at, added] = seen.emplace(key, static_cast<std::uint32_t>(out.vertices.size()));
+        if (added)
+            out.vertices.push_back(corner);
+        out.indices.push_back(at->second);
+    }
+    return out;
+}
+
 GLint Uniform(GLuint program, const char* name) {
     return glGetUniformLocation(program, name);
 }
@@ -201,6 +298,7 @@ OpenGLRenderer::OpenGLRenderer(GameEngine& engine, std::unique_ptr<GraphicsConte
     glGenBuffers(1, &_instanceBuffer);
     CreateShadowQuad();
     CreateUiBuffers();
+    CreateEffectBuffers();
 }
 
 OpenGLRenderer::~OpenGLRenderer() {
@@ -208,6 +306,7 @@ OpenGLRenderer::~OpenGLRenderer() {
     for (auto& [mesh, gpu] : _meshes) {
         glDeleteVertexArrays(1, &gpu.vertexArray);
         glDeleteBuffers(1, &gpu.vertexBuffer);
+        glDeleteBuffers(1, &gpu.indexBuffer);
     }
     DeleteTargets();
     for (auto& [atlas, gpu] : _atlases)
@@ -215,6 +314,12 @@ OpenGLRenderer::~OpenGLRenderer() {
     glDeleteVertexArrays(1, &_uiVertexArray);
     glDeleteBuffers(1, &_uiBuffer);
     glDeleteProgram(_uiProgram);
+    glDeleteVertexArrays(1, &_lineVertexArray);
+    glDeleteBuffers(1, &_lineBuffer);
+    glDeleteVertexArrays(1, &_particleVertexArray);
+    glDeleteBuffers(1, &_particleBuffer);
+    glDeleteProgram(_lineProgram);
+    glDeleteProgram(_particleProgram);
     glDeleteVertexArrays(1, &_shadowVertexArray);
     glDeleteBuffers(1, &_shadowQuadBuffer);
     glDeleteBuffers(1, &_instanceBuffer);
@@ -229,6 +334,78 @@ void OpenGLRenderer::CreatePrograms() {
     _skyProgram = LinkProgram(SkyVertex, SkyFragment, "sky");
     _shadowProgram = LinkProgram(ShadowVertex, ShadowFragment, "blob shadow");
     _uiProgram = LinkProgram(UiVertexShader, UiFragmentShader, "screen widget");
+    _lineProgram = LinkProgram(LineVertexShader, LineFragmentShader, "line");
+    _particleProgram = LinkProgram(ParticleVertexShader, ParticleFragmentShader, "particle");
+}
+
+void OpenGLRenderer::CreateEffectBuffers() {
+    glGenVertexArrays(1, &_lineVertexArray);
+    glGenBuffers(1, &_lineBuffer);
+    glBindVertexArray(_lineVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _lineBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<const void*>(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<const void*>(offsetof(LineVertex, color)));
+
+    glGenVertexArrays(1, &_particleVertexArray);
+    glGenBuffers(1, &_particleBuffer);
+    glBindVertexArray(_particleVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    // Centre and size together in one vec4, then the colour; both per instance.
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<const void*>(offsetof(ParticleInstance, centre)));
+    glVertexAttribDivisor(0, 1);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<const void*>(offsetof(ParticleInstance, color)));
+    glVertexAttribDivisor(1, 1);
+    glBindVertexArray(0);
+}
+
+void OpenGLRenderer::DrawEffects(const RenderFrame& frame, const glm::mat4& viewProjection) {
+    if (frame.lineVertices.empty() && frame.particles.empty())
+        return;
+    // Over the opaque scene and tested against it, but writing no depth, so see-through parts
+    // never hide each other. Alpha is left alone so the frame stays opaque.
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    if (!frame.lineVertices.empty()) {
+        glUseProgram(_lineProgram);
+        glUniformMatrix4fv(Uniform(_lineProgram, "uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glBindVertexArray(_lineVertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, _lineBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(frame.lineVertices.size() * sizeof(LineVertex)),
+                     frame.lineVertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.lineVertices.size()));
+        ++_drawCalls;
+    }
+    if (!frame.particles.empty()) {
+        glUseProgram(_particleProgram);
+        glUniformMatrix4fv(Uniform(_particleProgram, "uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        // The camera's right and up axes in world space: the rows of the view rotation.
+        const glm::vec3 right(frame.view[0][0], frame.view[1][0], frame.view[2][0]);
+        const glm::vec3 up(frame.view[0][1], frame.view[1][1], frame.view[2][1]);
+        glUniform3fv(Uniform(_particleProgram, "uRight"), 1, glm::value_ptr(right));
+        glUniform3fv(Uniform(_particleProgram, "uUp"), 1, glm::value_ptr(up));
+        glBindVertexArray(_particleVertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(frame.particles.size() * sizeof(ParticleInstance)),
+                     frame.particles.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.particles.size()));
+        ++_drawCalls;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void OpenGLRenderer::CreateUiBuffers() {
@@ -390,6 +567,7 @@ OpenGLRenderer::GpuMesh& OpenGLRenderer::Upload(const Mesh& mesh) {
     if (found != _meshes.end() && !found->second.mesh) {
         glDeleteVertexArrays(1, &found->second.vertexArray);
         glDeleteBuffers(1, &found->second.vertexBuffer);
+        glDeleteBuffers(1, &found->second.indexBuffer);
         _meshes.erase(found);
         found = _meshes.end();
     }
@@ -399,7 +577,9 @@ OpenGLRenderer::GpuMesh& OpenGLRenderer::Upload(const Mesh& mesh) {
         gpu.version = mesh.Version() - 1;
         glGenVertexArrays(1, &gpu.vertexArray);
         glGenBuffers(1, &gpu.vertexBuffer);
+        glGenBuffers(1, &gpu.indexBuffer);
         glBindVertexArray(gpu.vertexArray);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
         glEnableVertexAttribArray(PositionLocation);
         glVertexAttribPointer(PositionLocation, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
@@ -412,11 +592,17 @@ OpenGLRenderer::GpuMesh& OpenGLRenderer::Upload(const Mesh& mesh) {
     }
     GpuMesh& gpu = found->second;
     if (gpu.version != mesh.Version()) {
+        const IndexedMesh indexed = IndexVertices(mesh.Vertices());
+        glBindVertexArray(gpu.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
-                     mesh.Vertices().data(), GL_STATIC_DRAW);
-        gpu.vertexCount = mesh.VertexCount();
+                     static_cast<GLsizeiptr>(indexed.vertices.size() * sizeof(MeshVertex)),
+                     indexed.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indexed.indices.size() * sizeof(std::uint32_t)),
+                     indexed.indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        gpu.vertexCount = static_cast<int>(indexed.indices.size());
         gpu.version = mesh.Version();
     }
     return gpu;
@@ -430,6 +616,7 @@ void OpenGLRenderer::ReleaseDeadMeshes() {
         }
         glDeleteVertexArrays(1, &it->second.vertexArray);
         glDeleteBuffers(1, &it->second.vertexBuffer);
+        glDeleteBuffers(1, &it->second.indexBuffer);
         it = _meshes.erase(it);
     }
 }
@@ -485,8 +672,8 @@ void OpenGLRenderer::Draw(const RenderFrame& frame) {
             UploadInstances(batch.models);
             glUniform4fv(color, 1, glm::value_ptr(batch.material->Color()));
             glBindVertexArray(gpu.vertexArray);
-            glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.vertexCount,
-                                  static_cast<GLsizei>(batch.models.size()));
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.vertexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(batch.models.size()));
             ++_drawCalls;
         }
     }
@@ -516,6 +703,7 @@ void OpenGLRenderer::Draw(const RenderFrame& frame) {
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDepthMask(GL_TRUE);
     }
+    DrawEffects(frame, viewProjection);
     DrawUi(frame, size);
     glBindVertexArray(0);
 

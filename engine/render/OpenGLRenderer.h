@@ -12,7 +12,9 @@
 //
 // What a frame draws, in order: the sky gradient; every batch of lit, flat-coloured meshes in
 // one instanced call each (per-instance model matrices); the blob shadows of the renderers that
-// cast them, all in one instanced call, blended over the ground; then the screen widgets in an
+// cast them, all in one instanced call, blended over the ground; the lines (one call for all of
+// them) and the particles (one instanced call for all of them), alpha blended over the opaque
+// scene and depth tested against it without writing depth; then the screen widgets in an
 // orthographic pass in screen pixels, alpha blended, one call per run of quads (plain colour, or
 // glyphs of one font atlas; see Renderer.h). A font atlas is kept as a single-channel texture and
 // uploaded again only when its pixels change.
@@ -43,7 +45,7 @@ public:
     Screenshot ReadFrame() override;
     // The samples per pixel of the multisampled framebuffer (1 where the driver has none).
     int Samples() const { return _samples; }
-    // Draw calls of the last frame, the sky and the shadows included.
+    // Draw calls of the last frame, the sky, the shadows, the lines and the particles included.
     int DrawCalls() const { return _drawCalls; }
 
 protected:
@@ -55,6 +57,8 @@ private:
         std::uint64_t version = 0;
         unsigned vertexArray = 0;
         unsigned vertexBuffer = 0;
+        unsigned indexBuffer = 0;
+        // Indices drawn: three per triangle.
         int vertexCount = 0;
     };
 
@@ -69,6 +73,8 @@ private:
     void CreateUiBuffers();
     unsigned AtlasTexture(const FontAtlas& atlas);
     void DrawUi(const RenderFrame& frame, glm::ivec2 size);
+    void CreateEffectBuffers();
+    void DrawEffects(const RenderFrame& frame, const glm::mat4& viewProjection);
 
     // Destroyed last, so GL objects are deleted while their context still exists.
     std::unique_ptr<GraphicsContext> _context;
@@ -103,6 +109,13 @@ private:
     unsigned _uiVertexArray = 0;
     unsigned _uiBuffer = 0;
     std::map<const FontAtlas*, GpuAtlas> _atlases;
+
+    unsigned _lineProgram = 0;
+    unsigned _lineVertexArray = 0;
+    unsigned _lineBuffer = 0;
+    unsigned _particleProgram = 0;
+    unsigned _particleVertexArray = 0;
+    unsigned _particleBuffer = 0;
 };
 
 }  // namespace Engine

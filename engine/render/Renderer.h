@@ -10,11 +10,20 @@
 //   NullRenderer    draws nothing; tests and headless runs read its counts;
 //   OpenGLRenderer  OpenGL 3.3 core, on a window or off screen (see OpenGLRenderer.h).
 //
+// After the meshes come the see-through parts of the world, alpha blended over them: every
+// drawn LineRenderer as a ribbon of triangles in world space that turns to face the camera at
+// each point (neighbouring segments share their edge, so a many-point arc bends smoothly), all
+// lines in one vertex list; and every live particle of the active ParticleEffects as one
+// camera-facing dot, all of them one instanced draw. An Animator poses the renderers on its
+// object and below it (see Animator.h): the collected model matrices carry the pose, the
+// Transforms never do.
+//
 // Screen widgets (engine/ui) are collected too, after the scene: the active canvases by sort
 // order, the widgets of each in the toolkit's draw order (the order its hit tests walk
 // backwards), as quads in screen pixels. A widget's coloured rectangle (Image, or a Button
 // without one) comes before its label; a label's outline or shadow before its glyphs.
-// Consecutive quads on the same texture share one run, drawn in one call.
+// Consecutive quads on the same texture share one run, drawn in one call. An Animator on a
+// widget's object (or above it) scales its quads about the centre of that object's rectangle.
 //
 // Screenshots. ReadFrame() gives the last drawn frame; RequestScreenshot(file, frame) writes the
 // PNG of one frame when it has been drawn. A back end that draws nothing has no pixels and says
@@ -58,6 +67,8 @@ struct RenderStats {
     int visibleRenderers = 0;
     int batches = 0;
     int shadows = 0;
+    int lines = 0;
+    int particles = 0;
 };
 
 // One frame's scene, as the back end receives it. Pointers are valid during Draw only.
@@ -70,6 +81,19 @@ struct RenderBatch {
 struct BlobShadow {
     glm::vec3 centre{0.0f};
     float radius = 0.5f;
+};
+
+// One corner of a line's ribbon triangles, in world space.
+struct LineVertex {
+    glm::vec3 position{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+// One particle's dot: world centre, full width in metres, colour with its fade in alpha.
+struct ParticleInstance {
+    glm::vec3 centre{0.0f};
+    float size = 0.1f;
+    glm::vec4 color{1.0f};
 };
 
 // One corner of a screen quad: screen pixels (origin bottom left), atlas point, colour.
@@ -94,6 +118,10 @@ struct RenderFrame {
     bool hasCamera = false;
     std::vector<RenderBatch> batches;
     std::vector<BlobShadow> shadows;
+    // Three vertices per triangle; `lines` counts the LineRenderers they came from.
+    std::vector<LineVertex> lineVertices;
+    int lines = 0;
+    std::vector<ParticleInstance> particles;
     std::vector<UiVertex> uiVertices;
     std::vector<UiDrawRun> uiRuns;
 };
@@ -127,7 +155,8 @@ protected:
     GameEngine& GetEngine() const { return _engine; }
 
 private:
-    void CollectUi(RenderFrame& frame) const;
+    void CollectLines(RenderFrame& frame, const glm::vec3& eye) const;
+    void CollectParticles(RenderFrame& frame) const;
 
     struct PendingScreenshot {
         std::filesystem::path file;

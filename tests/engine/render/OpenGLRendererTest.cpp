@@ -11,10 +11,12 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EglOffscreenContext.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OpenGLRenderer.h"
+#include "engine/render/ParticleEffect.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/support/TestWorld.h"
 
@@ -144,6 +146,94 @@ TEST_F(OpenGLRendererTest, ACastingRendererDarkensTheGroundUnderIt) {
     const glm::ivec3 away = Rgb(PixelAt(shadowed, {3, 0, -1}));
     EXPECT_EQ(away, Rgb(PixelAt(plain, {3, 0, -1}))) << "the shadow spreads beyond the ball";
     EXPECT_EQ(shadowed.At(Width / 2, Height / 2).a, 255);
+}
+
+TEST_F(OpenGLRendererTest, LinesAndParticlesBlendOverTheSceneBehindWhatIsInFront) {
+    Add(PrimitiveType::Box, _red, {0, 0, 0});
+    auto& band = _world.Create("Band").AddComponent<Engine::LineRenderer>();
+    // Across the top of the screen, and through the box from behind it.
+    band.SetPositions({{-1.5f, 1.2f, 0}, {1.5f, 1.2f, 0}});
+    band.SetWidth(0.1f);
+    band.SetColor({0.25f, 0.15f, 0.05f, 1.0f});
+    auto& hidden = _world.Create("Behind").AddComponent<Engine::LineRenderer>();
+    hidden.SetPositions({{-1.5f, 0, 1}, {1.5f, 0, 1}});
+    hidden.SetWidth(0.2f);
+    hidden.SetColor({0, 0, 1, 1});
+    auto& glass = _world.Create("Glass").AddComponent<Engine::LineRenderer>();
+    glass.SetPositions({{-1.5f, -1.2f, 0}, {1.5f, -1.2f, 0}});
+    glass.SetWidth(0.2f);
+    glass.SetColor({0, 0, 0, 0.5f});
+    auto& object = _world.Create("Puff");
+    object.GetTransform().SetPosition({0, -2.2f, 0});
+    auto& puff = object.AddComponent<Engine::ParticleEffect>();
+    puff.SetEmissionRate(0.0f);
+    puff.SetBurstCount(3);
+    puff.SetStartSpeed(0.0f);
+    puff.SetGravity(0.0f);
+    puff.SetStartSize(0.4f);
+    puff.SetColor({0.1f, 0.8f, 0.1f, 1.0f});
+    puff.Play();
+
+    const Screenshot image = Draw();
+    // The sky, the box, the lines in one call and the particles in one call.
+    EXPECT_EQ(_renderer->DrawCalls(), 4);
+    EXPECT_EQ(_renderer->LastFrameStats().lines, 3);
+    ExpectColour(PixelAt(image, {0, 1.2f, 0}), glm::vec3(band.Color()), 2, "the band");
+    const glm::ivec3 skyAbove = Rgb(PixelAt(image, {0, 1.45f, 0}));
+    EXPECT_GT(skyAbove.b, 200) << "the band is only its width";
+    const glm::ivec3 box = Rgb(PixelAt(image, {0.3f, 0, -0.5f}));
+    EXPECT_GT(box.r, 120);
+    EXPECT_LT(box.b, 60) << "a line behind the box shows through it";
+    EXPECT_GT(Rgb(PixelAt(image, {1.3f, 0, 1})).b, Rgb(PixelAt(image, {1.3f, 0, 1})).r + 60)
+        << "the line behind the box is drawn where nothing is in front of it";
+    // Half black over the sky: half as bright, the frame still opaque.
+    const glm::ivec3 sky = Rgb(PixelAt(image, {0, -1.45f, 0}));
+    const glm::ivec3 tinted = Rgb(PixelAt(image, {0, -1.2f, 0}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(tinted[i], sky[i] / 2, 6) << "channel " << i;
+    EXPECT_EQ(PixelAt(image, {0, -1.2f, 0}).a, 255);
+    const glm::ivec3 dot = Rgb(PixelAt(image, {0.05f, -2.2f, 0}));
+    EXPECT_GT(dot.g, dot.r + 60) << "no particle at the effect";
+    EXPECT_GT(dot.g, dot.b + 60) << "no particle at the effect";
+}
+
+TEST_F(OpenGLRendererTest, ABurstIsACloudOfDotsAroundItsEffectThatClears) {
+    auto& object = _world.Create("Merge");
+    auto& burst = object.AddComponent<Engine::ParticleEffect>();
+    burst.SetEmissionRate(0.0f);
+    burst.SetBurstCount(30);
+    burst.SetDuration(0.1f);
+    burst.SetSpread(1.0f);
+    burst.SetStartSpeed(2.5f);
+    burst.SetGravity(2.0f);
+    burst.SetStartSize(0.15f);
+    burst.SetColor({1.0f, 0.5f, 0.1f, 1.0f});
+    const Screenshot before = Draw();
+    burst.Play();
+    _world.StepFrames(12);
+    const Screenshot during = _renderer->ReadFrame();
+
+    // Orange dots over the sky, spread out on every side of the effect.
+    const glm::vec3 centre = _camera->WorldToScreenPoint({0, 0, 0});
+    int changed = 0;
+    int quarters[4] = {0, 0, 0, 0};
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const glm::ivec3 was = Rgb(before.At(x, y));
+            const glm::ivec3 now = Rgb(during.At(x, y));
+            if (now.r - now.b > 60 && now.r - was.r > 40) {
+                ++changed;
+                const bool right = x > centre.x;
+                const bool up = Height - 1 - y > centre.y;
+                ++quarters[(right ? 1 : 0) + (up ? 2 : 0)];
+            }
+        }
+    EXPECT_GT(changed, 200);
+    for (int q = 0; q < 4; ++q)
+        EXPECT_GT(quarters[q], 10) << "quarter " << q;
+
+    burst.Stop();
+    EXPECT_TRUE(Draw().pixels == before.pixels) << "a cleared burst leaves nothing behind";
 }
 
 TEST_F(OpenGLRendererTest, ARequestedScreenshotIsThatFrameAsAPng) {
