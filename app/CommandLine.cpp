@@ -43,7 +43,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_option("--input-script", options.inputScript,
                    "JSON timeline of pointer and touch actions for a headless run");
     std::string screen;
-    app.add_option("--screen", screen, "Screen size in pixels, WxH (default 720x1280)");
+    app.add_option("--screen", screen,
+                   "Screen size in pixels, WxH (default 720x1280); sizes the window, shrunk to fit "
+                   "the display");
     app.add_option("--report", options.report,
                    "Write a JSON report of the end state of the run to this file");
     app.add_option("--screenshot", options.screenshot,
@@ -76,6 +78,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     }
     if (options.headless && options.frames == 0 && options.inputScript.empty()) {
         err << "stickfling: --headless needs --frames N (or an --input-script to play)\n\n"
+            << app.help();
+        return {std::nullopt, 2};
+    }
+    if (!options.headless && !options.inputScript.empty()) {
+        err << "stickfling: --input-script plays only headless, as the window reads the mouse: "
+               "add --headless\n\n"
             << app.help();
         return {std::nullopt, 2};
     }

@@ -1,11 +1,14 @@
 // stickfling: the game's executable. Set-up, run, tear-down:
 //   the engine with the progress store of the save folder and the analytics file beside it;
 //   the game's templates, the configuration (checked whole before anything runs) and the
-//   composition root; then the frames; then application quit, with its clearing rule.
+//   composition root; then the frames (in the window on real time, or headless on a fixed frame
+//   time); then application quit, with its clearing rule.
 
 #include <chrono>
 #include <exception>
 #include <iostream>
+#include <optional>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/Report.h"
@@ -13,12 +16,14 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/EglOffscreenContext.h"
 #include "engine/render/OpenGLRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SdlWindowContext.h"
 #include "engine/tween/Tweens.h"
 #include "engine/store/SaveDir.h"
 #include "engine/store/SqliteKeyValueStore.h"
@@ -44,6 +49,31 @@ std::filesystem::path ContentDir(const std::string& given) {
     return STICKFLING_CONTENT_DIR;
 }
 
+// A frame longer than this (a stall, a dragged window) counts as this long, so the physics
+// does not take one huge step.
+constexpr float MaximumFrameTime = 0.1f;
+// Vsync paces the window; where the driver ignores it, frames are held to this rate so the
+// game does not spin a core.
+constexpr double MaximumFramesPerSecond = 250.0;
+
+// Runs the window's frames until it is closed, or `frames` of them when not 0. Closing asks the
+// engine to quit, and the caller's Quit() then runs the clearing rules as for any other end.
+int RunWindowed(Engine::GameEngine& engine, const Engine::SdlInputSource& window, int frames) {
+    using Clock = std::chrono::steady_clock;
+    const auto shortest = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / MaximumFramesPerSecond));
+    int ran = 0;
+    while ((frames == 0 || ran < frames) && !engine.QuitRequested()) {
+        const auto start = Clock::now();
+        engine.Step();
+        ++ran;
+        if (window.QuitRequested())
+            engine.RequestQuit();
+        std::this_thread::sleep_until(start + shortest);
+    }
+    return ran;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,25 +89,51 @@ int main(int argc, char** argv) {
         const std::filesystem::path saveDir = options.saveDir.empty()
                                                   ? Engine::DefaultSaveDir()
                                                   : std::filesystem::path(options.saveDir);
+        const glm::ivec2 screen(options.screenWidth, options.screenHeight);
+        // A window runs on real time; a headless run on a fixed frame time, so the same input is
+        // the same run.
+        std::unique_ptr<Engine::SdlWindowContext> window;
+        if (!options.headless) {
+            try {
+                window = Engine::SdlWindowContext::Create({.size = screen, .fitDisplay = true});
+            } catch (const Engine::GraphicsContextError& error) {
+                std::cerr << "stickfling: no window here: " << error.what()
+                          << ". Run with --headless --frames N to play without one\n";
+                return 1;
+            }
+        }
         Engine::GameEngine engine({
             .contentDir = ContentDir(options.contentDir),
-            .fixedFrameTime = 1.0f / 60.0f,
+            .fixedFrameTime = window ? std::nullopt : std::optional<float>(1.0f / 60.0f),
             .seed = options.seed,
+            .maximumDeltaTime = MaximumFrameTime,
         });
         engine.SetStore(Engine::SqliteKeyValueStore::Open(saveDir));
-        const glm::ivec2 screen(options.screenWidth, options.screenHeight);
-        auto input = std::make_unique<Engine::ScriptedInputSource>(
-            options.inputScript.empty()
-                ? Engine::ScriptedInputSource(screen)
-                : Engine::ScriptedInputSource::Load(options.inputScript, screen));
-        const std::int64_t scriptEnd = input->LastFrame();
+        std::unique_ptr<Engine::InputSource> input;
+        // Owned by the Input module, which lives as long as the engine.
+        const Engine::SdlInputSource* windowInput = nullptr;
+        std::int64_t scriptEnd = 0;
+        if (window) {
+            auto mouse = std::make_unique<Engine::SdlInputSource>(window->WindowId());
+            windowInput = mouse.get();
+            input = std::move(mouse);
+        } else {
+            auto script = std::make_unique<Engine::ScriptedInputSource>(
+                options.inputScript.empty()
+                    ? Engine::ScriptedInputSource(screen)
+                    : Engine::ScriptedInputSource::Load(options.inputScript, screen));
+            scriptEnd = script->LastFrame();
+            input = std::move(script);
+        }
         Engine::Input& inputModule = engine.AddModule<Engine::Input>(std::move(input));
         engine.AddModule<Engine::UiSystem>(inputModule);
         engine.AddModule<Engine::Physics>(engine);
         engine.AddModule<Engine::Tweens>();
-        // Frames are drawn only when someone looks at them: off-screen for a screenshot.
+        // Frames are drawn only when someone looks at them: in the window, or off-screen for a
+        // headless screenshot.
         Engine::Renderer& renderer =
-            options.screenshot.empty()
+            window ? engine.AddModule<Engine::OpenGLRenderer>(engine, std::move(window))
+            : options.screenshot.empty()
                 ? static_cast<Engine::Renderer&>(engine.AddModule<Engine::NullRenderer>(engine))
                 : engine.AddModule<Engine::OpenGLRenderer>(engine, Engine::EglOffscreenContext::Create());
         if (options.screenshotAt > 0) renderer.RequestScreenshot(options.screenshot, options.screenshotAt);
@@ -88,13 +144,13 @@ int main(int argc, char** argv) {
         Game::ValidateLevelTemplates(engine);
         Game::CompositionRoot root(engine);
 
-        // The window arrives with the renderer; until then every run is headless.
         // A script without a frame count plays to its end, then two seconds more to settle.
         const int frames = options.frames > 0    ? options.frames
                            : !options.inputScript.empty() ? static_cast<int>(scriptEnd) + 120
                                                           : 600;
         const auto started = std::chrono::steady_clock::now();
-        const int ran = engine.Run(frames);
+        const int ran = windowInput != nullptr ? RunWindowed(engine, *windowInput, options.frames)
+                                               : engine.Run(frames);
         if (!options.screenshot.empty() && options.screenshotAt == 0)
             Engine::WritePng(options.screenshot, renderer.ReadFrame());
         if (renderer.ScreenshotPending()) {
@@ -109,9 +165,10 @@ int main(int argc, char** argv) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count();
-        std::cout << "stickfling: ran " << ran << " frames headless (seed " << options.seed << ", "
-                  << engine.GetTime().TimeSinceStart() << " s of game time) in " << ms
-                  << " ms; saves in " << saveDir.string() << "\n";
+        std::cout << "stickfling: ran " << ran
+                  << (windowInput != nullptr ? " frames in a window" : " frames headless")
+                  << " (seed " << options.seed << ", " << engine.GetTime().TimeSinceStart()
+                  << " s of game time) in " << ms << " ms; saves in " << saveDir.string() << "\n";
         if (options.printStore)
             PrintStore(engine.GetStore());
         Game::VelkornSDK::Reset();

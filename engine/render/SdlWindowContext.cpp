@@ -1,5 +1,8 @@
 #include "engine/render/SdlWindowContext.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <SDL.h>
 #include <fmt/format.h>
 
@@ -11,12 +14,41 @@ namespace {
     throw GraphicsContextError(fmt::format("the game window: {} failed: {}", step, SDL_GetError()));
 }
 
+// The share of the display's usable area a fitted window may take: the rest is left for the
+// title bar and borders, which the usable bounds do not count.
+constexpr float DisplayShare = 0.92f;
+
+glm::ivec2 FitDisplay(glm::ivec2 size) {
+    SDL_Rect usable;
+    const int display = 0;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w < 1 || usable.h < 1)
+        return size;
+    const glm::vec2 room = glm::vec2(usable.w, usable.h) * DisplayShare;
+    const float scale =
+        std::min({1.0f, room.x / static_cast<float>(size.x), room.y / static_cast<float>(size.y)});
+    return glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowDescription& description) {
     std::unique_ptr<SdlWindowContext> made(new SdlWindowContext());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         Fail("starting SDL's video");
+    // Without a display SDL falls back to a driver that shows nothing; a window nobody can see
+    // is only wanted when named (SDL_VIDEODRIVER=offscreen, for checks on a machine without one).
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string_view driver = current != nullptr ? current : "";
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy") && (named == nullptr || *named == '\0'))
+        throw GraphicsContextError(
+            "the game window: no display found (SDL fell back to its invisible driver); set "
+            "SDL_VIDEODRIVER=offscreen to draw unseen");
+    // The GL driver stays loaded for the rest of the process, as SDL's video does: SDL unloads
+    // it with the last window, orphaning the driver's own allocations (LeakSanitizer reports
+    // them), and the next window would only load it again. A failure shows when the window opens.
+    static const bool driverKept = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverKept;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -28,9 +60,10 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowDescripti
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (description.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window =
-        SDL_CreateWindow(description.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         description.size.x, description.size.y, flags);
+    const glm::ivec2 size =
+        description.fitDisplay ? FitDisplay(description.size) : description.size;
+    SDL_Window* window = SDL_CreateWindow(description.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (window == nullptr)
         Fail("opening the window");
     made->_window = window;
@@ -67,6 +100,10 @@ glm::ivec2 SdlWindowContext::DrawableSize() const {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(_window), &width, &height);
     return {width, height};
+}
+
+std::uint32_t SdlWindowContext::WindowId() const {
+    return SDL_GetWindowID(static_cast<SDL_Window*>(_window));
 }
 
 void SdlWindowContext::Present() {

@@ -4,8 +4,10 @@
 //
 // It only owns the window and its context: the window's events (close, resize, fingers) are
 // read by the SDL input source, which must pump them every frame. Creating one fails with
-// GraphicsContextError naming what SDL said (no display, no GL 3.3 core).
+// GraphicsContextError naming what SDL said (no display, no GL 3.3 core); also when SDL finds no
+// display and falls back to its invisible driver unasked (SDL_VIDEODRIVER=offscreen asks).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,9 @@ struct WindowDescription {
     std::string title = "Stickfling";
     // The size in screen coordinates; the drawable may be larger on high-density screens.
     glm::ivec2 size{720, 1280};
+    // Shrink the size, keeping its aspect, to fit the usable area of the display (with room for
+    // the title bar), so a tall portrait window fits on a landscape desktop.
+    bool fitDisplay = false;
     bool resizable = true;
     // Wait for the display's refresh on each swap.
     bool vsync = true;
@@ -33,6 +38,8 @@ public:
     bool HasWindow() const override { return true; }
     glm::ivec2 DrawableSize() const override;
     void Present() override;
+    // SDL's id of the window, for the SDL input source that reads its events.
+    std::uint32_t WindowId() const;
 
 private:
     SdlWindowContext() = default;
