@@ -1,0 +1,124 @@
+#include "engine/trajectory/TrajectoryPredictor.h"
+
+#include <algorithm>
+
+#include "engine/core/Errors.h"
+#include "engine/core/GameEngine.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/LineRenderer.h"
+
+namespace Engine {
+
+glm::vec3 TrajectoryPredictor::PositionAt(const glm::vec3& start, const glm::vec3& velocity,
+                                          const glm::vec3& gravity, float linearDrag, float t) {
+    // Below this the drag term's division loses more precision than the drag changes the path.
+    constexpr float kNoDrag = 1e-6f;
+    if (!(linearDrag > kNoDrag))
+        return start + velocity * t + 0.5f * gravity * t * t;
+    const double k = linearDrag;
+    const double dt = t;
+    // (1 - e^(-kt)) / k, kept precise for small k t.
+    const auto decay = static_cast<float>(-std::expm1(-k * dt) / k);
+    const glm::vec3 terminal = gravity / linearDrag;
+    return start + terminal * t + (velocity - terminal) * decay;
+}
+
+std::vector<glm::vec3> TrajectoryPredictor::SamplePath(const glm::vec3& start,
+                                                       const glm::vec3& velocity,
+                                                       const glm::vec3& gravity, float linearDrag,
+                                                       float timeStep, int pointCount) {
+    std::vector<glm::vec3> points;
+    if (pointCount < 1 || !(timeStep > 0.0f))
+        return points;
+    points.reserve(static_cast<std::size_t>(pointCount));
+    for (int i = 0; i < pointCount; ++i)
+        points.push_back(
+            PositionAt(start, velocity, gravity, linearDrag, static_cast<float>(i) * timeStep));
+    return points;
+}
+
+void TrajectoryPredictor::SetTimeStep(float seconds) {
+    if (!(seconds > 0.0f))
+        throw InvalidOperationError("TrajectoryPredictor::SetTimeStep: give a step above 0 s");
+    _timeStep = seconds;
+}
+
+void TrajectoryPredictor::SetMaxPoints(int count) {
+    if (count < 2)
+        throw InvalidOperationError("TrajectoryPredictor::SetMaxPoints: a line needs 2 points");
+    _maxPoints = count;
+}
+
+std::vector<glm::vec3> TrajectoryPredictor::PredictPath(const glm::vec3& start,
+                                                        const glm::vec3& velocity,
+                                                        const glm::vec3& gravity,
+                                                        float linearDrag) const {
+    std::vector<glm::vec3> points =
+        SamplePath(start, velocity, gravity, linearDrag, _timeStep, _maxPoints);
+    Physics* physics = GetEngine().GetModule<Physics>();
+    if (physics == nullptr)
+        return points;
+    // Each ray after the first starts a little behind its segment: a sample that lands within a
+    // surface's collision margin counts as inside it, and a ray from there would miss it.
+    constexpr float kOverlap = 0.1f;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const glm::vec3 segment = points[i] - points[i - 1];
+        const float length = glm::length(segment);
+        if (length <= 0.0f)
+            continue;
+        const glm::vec3 unit = segment / length;
+        const float back =
+            i > 1 ? std::min(kOverlap, glm::length(points[i - 1] - points[i - 2])) : 0.0f;
+        RaycastHit hit;
+        if (physics->CastRay(points[i - 1] - unit * back, unit, length + back, _collisionMask,
+                             hit)) {
+            points[i] = hit.point;
+            points.resize(i + 1);
+            break;
+        }
+    }
+    return points;
+}
+
+void TrajectoryPredictor::Predict3D(const glm::vec3& start, const glm::vec3& velocity,
+                                    const glm::vec3& gravity, float linearDrag) {
+    Line().SetPositions(PredictPath(start, velocity, gravity, linearDrag));
+    _remaining = _displayDuration;
+    _predictedFrame = GetEngine().GetTime().FrameCount();
+}
+
+int TrajectoryPredictor::PositionCount() const {
+    const LineRenderer* line = _line.Get();
+    return line != nullptr ? line->PositionCount() : 0;
+}
+
+void TrajectoryPredictor::SetPositionCount(int count) {
+    if (count < PositionCount())
+        Line().SetPositionCount(count);
+}
+
+glm::vec3 TrajectoryPredictor::GetLastPoint() const {
+    const LineRenderer* line = _line.Get();
+    if (line == nullptr || line->PositionCount() == 0)
+        return glm::vec3(0.0f);
+    return line->Positions().back();
+}
+
+LineRenderer& TrajectoryPredictor::Line() {
+    if (!_line) {
+        LineRenderer* line = GetComponent<LineRenderer>();
+        _line = line != nullptr ? line : &GetGameObject().AddComponent<LineRenderer>();
+    }
+    return *_line;
+}
+
+void TrajectoryPredictor::LateUpdate() {
+    // The frame that made the prediction shows it whatever the duration.
+    if (PositionCount() == 0 || _predictedFrame == GetEngine().GetTime().FrameCount())
+        return;
+    _remaining -= GetEngine().GetTime().UnscaledDeltaTime();
+    if (_remaining <= 0.0f)
+        Line().SetPositionCount(0);
+}
+
+}  // namespace Engine

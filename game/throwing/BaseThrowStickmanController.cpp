@@ -1,0 +1,103 @@
+#include "game/throwing/BaseThrowStickmanController.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Errors.h"
+#include "engine/core/TypeId.h"
+#include "game/core/config/GameConfig.h"
+#include "game/core/events/EventHolder.h"
+#include "game/core/events/PlayerEvents.h"
+#include "game/throwing/ThrowStickmanGeneralConfig.h"
+
+namespace Game {
+
+void BaseThrowStickmanController::SetLocalPositionAndRotation(const glm::vec3& pos,
+                                                              const glm::quat& rot) {
+    const glm::vec3 offset =
+        _stickmanData ? _stickmanData->GetLocalOffsetOnLaunchPoint() : glm::vec3(0.0f);
+    GetTransform().SetLocalPosition(pos + offset);
+    GetTransform().SetLocalRotation(rot);
+}
+
+void BaseThrowStickmanController::Activate() {
+    GetGameObject().SetActive(true);
+}
+
+void BaseThrowStickmanController::Deactivate() {
+    Raise(Events::PlayerEvents::OnStickmanDiactivated());
+    GetGameObject().SetActive(false);
+}
+
+void BaseThrowStickmanController::Throw(const glm::vec3& dir) {
+    // Off the launch point so it no longer turns with the rig, but kept inside the level's
+    // content (its topmost object), so it goes when the level does.
+    Engine::Transform& own = GetTransform();
+    if (Engine::Transform* parent = own.Parent()) {
+        Engine::Transform* top = parent;
+        while (top->Parent() != nullptr)
+            top = top->Parent();
+        own.SetParent(top == parent ? nullptr : top, true);
+    }
+    _model.CallThrowEvent(dir);
+    _isLimitsActivated = true;
+}
+
+bool BaseThrowStickmanController::IsOutOfLimits(const glm::vec3& position) {
+    const ThrowStickmanGeneralConfig& config = GameConfig::Get().GetThrowStickmanGeneralConfig();
+    const auto outside = [](float value, const glm::vec2& limits) {
+        return value < limits.x || value > limits.y;
+    };
+    return outside(position.x, config.GetPositionXLimits()) ||
+           outside(position.y, config.GetPositionYLimits()) ||
+           outside(position.z, config.GetPositionZLimits());
+}
+
+void BaseThrowStickmanController::Validate() const {
+    const auto fail = [this](const std::string& field) {
+        throw Engine::InvalidOperationError(fmt::format(
+            "{} on '{}': {} is missing: set it in the thrown stickman's object template",
+            Engine::TypeId::OfObject(*this).Name(), GetGameObject().Name(), field));
+    };
+    if (!_stickmanData)
+        fail("_stickmanData");
+    if (!_bodyCenter)
+        fail("_bodyCenter");
+    for (std::size_t i = 0; i < _views.size(); ++i)
+        if (!_views[i])
+            fail(fmt::format("_views[{}]", i));
+}
+
+void BaseThrowStickmanController::OnEnable() {
+    try {
+        Validate();
+    } catch (const Engine::InvalidOperationError&) {
+        SetEnabled(false);
+        throw;
+    }
+    if (_isItInited)
+        return;
+    // The model knows its stickman before any view can react to it, so a stickman thrown before
+    // its first frame still reports itself on a hit.
+    _model.SetDataAndController(_stickmanData.Get(), *this);
+    for (const Engine::Ref<ThrowStickmanView>& view : _views)
+        view->Init(_model);
+    _isItInited = true;
+}
+
+void BaseThrowStickmanController::Start() {
+    // A stickman thrown before its first frame keeps its thrown state (no second launch).
+    if (!_model.IsItThrowed())
+        _model.InitCurrentStickman(*_stickmanData, *this);
+}
+
+void BaseThrowStickmanController::FixedUpdate() {
+    if (!_isLimitsActivated)
+        return;
+    const Engine::Transform* center = _bodyCenter.Get();
+    if (center != nullptr && IsOutOfLimits(center->Position())) {
+        _isLimitsActivated = false;
+        Deactivate();
+    }
+}
+
+}  // namespace Game

@@ -1,0 +1,37 @@
+#pragma once
+// PlayerRubberView: the rubber's pull point. Aiming stretches it back to the tension position;
+// only when that stretch completes is the rig ready to throw. Aiming's end (or a release that came
+// too early) lets it return to rest.
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "game/throwing/PlayerView.h"
+
+namespace Game {
+
+class PlayerRubberView : public PlayerView {
+public:
+    void SetLaunchRubberPoint(Engine::Transform* point) { _launchRubberPoint = point; }
+    Engine::Transform* GetLaunchRubberPoint() const { return _launchRubberPoint.Get(); }
+    const glm::vec3& GetDefaultPos() const { return _defaultPos; }
+    const glm::vec3& GetTensionPos() const { return _tensionPos; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnAimingStart();
+    void OnAimingStop();
+
+    Engine::Ref<Engine::Transform> _launchRubberPoint;
+    glm::vec3 _defaultPos{0.0f};
+    glm::vec3 _tensionPos{0.0f};
+    Engine::Tween _doShootTension;
+    Engine::Tween _doDefaultTension;
+};
+
+}  // namespace Game

@@ -1,0 +1,80 @@
+#include "game/throwing/PlayerThrowProjectionView.h"
+
+#include "engine/core/GameEngine.h"
+#include "engine/physics/Physics.h"
+#include "game/core/config/GameConfig.h"
+#include "game/throwing/PlayerGeneralConfig.h"
+
+namespace Game {
+
+void PlayerThrowProjectionView::OnInitedEnable() {
+    if (!_trajectoryPredictor)
+        FailMissing("_trajectoryPredictor");
+    if (!_launchPoint)
+        FailMissing("_launchPoint");
+    if (!_targetSphere)
+        FailMissing("_targetSphere");
+    PlayerModel& model = *Model();
+    model.OnDrawStart.Add({this, &PlayerThrowProjectionView::OnDrawStart});
+    model.OnDrawTrajectory.Add({this, &PlayerThrowProjectionView::OnDrawTrajectory});
+    model.OnDrawComplete.Add({this, &PlayerThrowProjectionView::OnDrawComplete});
+}
+
+void PlayerThrowProjectionView::OnInitedDisable() {
+    // The growth's updates draw through this view: they stop with it.
+    _distanceAnimationTween.Kill();
+    PlayerModel* model = Model();
+    if (model == nullptr)
+        return;
+    model->OnDrawStart.Remove({this, &PlayerThrowProjectionView::OnDrawStart});
+    model->OnDrawTrajectory.Remove({this, &PlayerThrowProjectionView::OnDrawTrajectory});
+    model->OnDrawComplete.Remove({this, &PlayerThrowProjectionView::OnDrawComplete});
+}
+
+void PlayerThrowProjectionView::Draw(float speed) {
+    Engine::TrajectoryPredictor* predictor = _trajectoryPredictor.Get();
+    LaunchPoint* launchPoint = _launchPoint.Get();
+    if (predictor == nullptr || launchPoint == nullptr)
+        return;
+    Engine::GameEngine& engine = GetEngine();
+    const Engine::Physics* physics = engine.GetModule<Engine::Physics>();
+    const glm::vec3 gravity =
+        physics != nullptr ? physics->WorldGravity() : glm::vec3(0.0f, -9.81f, 0.0f);
+    predictor->SetDisplayDuration(engine.GetTime().UnscaledDeltaTime());
+    predictor->Predict3D(launchPoint->GetPosition(), launchPoint->GetForwardDirection() * speed,
+                         gravity, 0.0f);
+    if (TargetSphere* marker = _targetSphere.Get())
+        marker->SetPosition(predictor->GetLastPoint());
+}
+
+void PlayerThrowProjectionView::OnDrawStart() {
+    if (TargetSphere* marker = _targetSphere.Get())
+        marker->Activate();
+    if (_distanceAnimationTween.IsPlaying())
+        _distanceAnimationTween.Kill();
+    const PlayerGeneralConfig& config = GameConfig::Get().GetPlayerGeneralConfig();
+    _currentAnimatedDistance = 0.0f;
+    _distanceAnimationTween =
+        Engine::Tweens::To([this] { return _currentAnimatedDistance; },
+                           [this](float value) { _currentAnimatedDistance = value; },
+                           config.GetThrowPower(), config.GetRubberTensionDurationIn())
+            .SetEase(config.GetRubberTensionEaseIn())
+            .SetTarget(*this)
+            .OnUpdate([this] { Draw(_currentAnimatedDistance); });
+}
+
+void PlayerThrowProjectionView::OnDrawTrajectory() {
+    Draw(GameConfig::Get().GetPlayerGeneralConfig().GetThrowPower());
+}
+
+void PlayerThrowProjectionView::OnDrawComplete() {
+    if (_distanceAnimationTween.IsPlaying())
+        _distanceAnimationTween.Kill();
+    if (Engine::TrajectoryPredictor* predictor = _trajectoryPredictor.Get())
+        if (predictor->PositionCount() > 0)
+            predictor->SetPositionCount(0);
+    if (TargetSphere* marker = _targetSphere.Get())
+        marker->Deactivate();
+}
+
+}  // namespace Game

@@ -1,0 +1,39 @@
+#include "game/throwing/PlayerThrowView.h"
+
+#include "game/throwing/BaseThrowStickmanController.h"
+
+namespace Game {
+
+void PlayerThrowView::OnInitedEnable() {
+    if (!_launchPoint)
+        FailMissing("_launchPoint");
+    PlayerModel& model = *Model();
+    model.OnLoad.Add({this, &PlayerThrowView::OnLoad});
+    model.OnShoot.Add({this, &PlayerThrowView::OnShoot});
+}
+
+void PlayerThrowView::OnInitedDisable() {
+    PlayerModel* model = Model();
+    if (model == nullptr)
+        return;
+    model->OnLoad.Remove({this, &PlayerThrowView::OnLoad});
+    model->OnShoot.Remove({this, &PlayerThrowView::OnShoot});
+}
+
+void PlayerThrowView::OnLoad(BaseThrowStickmanController& stickman) {
+    _currentController = stickman;
+    stickman.Activate();
+}
+
+void PlayerThrowView::OnShoot() {
+    BaseThrowStickmanController* stickman = _currentController.Get();
+    LaunchPoint* launchPoint = _launchPoint.Get();
+    if (stickman == nullptr || launchPoint == nullptr)
+        return;
+    stickman->Throw(launchPoint->GetForwardDirection());
+    Model()->CallShootedEvent(*stickman);
+    _currentController.Reset();
+    Model()->CallReloadEvent();
+}
+
+}  // namespace Game

@@ -1,0 +1,84 @@
+#include "game/throwing/ThrowStickmanPhysicsView.h"
+
+#include "engine/physics/Physics.h"
+#include "game/core/config/GameConfig.h"
+#include "game/target/BuildStickmanController.h"
+#include "game/throwing/PlayerGeneralConfig.h"
+#include "game/throwing/ThrowStickmanGeneralConfig.h"
+
+namespace Game {
+
+ThrowStickmanPhysicsView::Punch ThrowStickmanPhysicsView::PunchOf(const glm::vec3& bodyPos,
+                                                                  const glm::vec3& figurePos,
+                                                                  float destroyRadius,
+                                                                  float punchPower) {
+    const glm::vec3 offset = figurePos - bodyPos;
+    const float distance = glm::length(offset);
+    Punch punch;
+    punch.direction = distance > 1e-5f ? offset / distance : glm::vec3(0.0f);
+    punch.magnitude = (destroyRadius - distance) * punchPower;
+    return punch;
+}
+
+std::vector<ThrowStickmanPhysicsView::Punch> ThrowStickmanPhysicsView::FindPunches(
+    const glm::vec3& pos) const {
+    std::vector<Punch> punches;
+    const ThrowStickmanModel* model = Model();
+    const Engine::Rigidbody* body = _throwRb.Get();
+    if (model == nullptr || model->Data() == nullptr || body == nullptr)
+        return punches;
+    const ThrowStickmanData& data = *model->Data();
+    const Engine::LayerMask layers =
+        GameConfig::Get().GetThrowStickmanGeneralConfig().GetThrowOverlapLayer();
+    const glm::vec3 bodyPos = body->GetTransform().Position();
+    for (Engine::Collider* collider :
+         Engine::Physics::OverlapSphere(pos, data.GetDestroyRadius(), layers)) {
+        auto* figure = collider->GetGameObject().GetComponent<BuildStickmanController>();
+        if (figure == nullptr)
+            continue;
+        Punch punch = PunchOf(bodyPos, figure->GetTransform().Position(), data.GetDestroyRadius(),
+                              data.GetPunchPower());
+        punch.figure = figure;
+        punches.push_back(punch);
+    }
+    return punches;
+}
+
+void ThrowStickmanPhysicsView::OnInitedEnable() {
+    if (!_throwRb)
+        FailMissing("_throwRb");
+    if (!_hipsRb)
+        FailMissing("_hipsRb");
+    ThrowStickmanModel& model = *Model();
+    model.OnThrow.Add({this, &ThrowStickmanPhysicsView::OnThrow});
+    model.OnTriggered.Add({this, &ThrowStickmanPhysicsView::OnTriggered});
+}
+
+void ThrowStickmanPhysicsView::OnInitedDisable() {
+    ThrowStickmanModel* model = Model();
+    if (model == nullptr)
+        return;
+    model->OnThrow.Remove({this, &ThrowStickmanPhysicsView::OnThrow});
+    model->OnTriggered.Remove({this, &ThrowStickmanPhysicsView::OnTriggered});
+}
+
+void ThrowStickmanPhysicsView::OnThrow(const glm::vec3& dir) {
+    Engine::Rigidbody* body = _throwRb.Get();
+    Engine::Rigidbody* hips = _hipsRb.Get();
+    if (body == nullptr || hips == nullptr)
+        return;
+    body->SetIsKinematic(false);
+    hips->SetIsKinematic(false);
+    const GameConfig& config = GameConfig::Get();
+    const PlayerGeneralConfig& player = config.GetPlayerGeneralConfig();
+    body->AddForce(dir * player.GetThrowPower() * player.GetThrowCoef(),
+                   config.GetThrowStickmanGeneralConfig().GetForceModeOnThrow());
+}
+
+void ThrowStickmanPhysicsView::OnTriggered(const glm::vec3& pos) {
+    // Each punch is applied by its figure later; the list holds figures that exist now.
+    for (const Punch& punch : FindPunches(pos))
+        punch.figure->AddThrowForce(punch.direction, punch.magnitude);
+}
+
+}  // namespace Game
