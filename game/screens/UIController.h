@@ -1,60 +1,65 @@
 #pragma once
-// UIController: decides which screen is showing. It follows the level through two level events
-// for the whole game: entering the merge phase shows the menu, entering the throw phase the
-// in-game screen. The screens themselves, and the states' work with them, arrive with the
-// screens; for now a state only writes its entry and exit lines under the screen log switch.
+// UIController: decides which of the four screens is showing. One for the whole run, made by the
+// composition root with its four screens (persistent scene objects that all start hidden).
+//
+//   NoneUIState    before any screen is shown (the start)
+//   MenuUIState    the merge phase: on LevelEvents.OnEnterMergeLevelEvent
+//   InGameUIState  the throw phase: on LevelEvents.OnEnterStartProccessLevelEvent
+//   WinUIState     from in-game, on LevelEvents.OnCompleteLevelEvent (shown after a wait)
+//   LostUIState    from in-game, on LevelEvents.OnFailedLevelEvent (shown after a wait)
+//
+// It follows the level only through the bus; the game manager initialises it at its creation and
+// starts it at its first run. The two level-event subscriptions last as long as the controller.
+// Its waiting routines (the delayed reveals) stop when it is destroyed.
 
-#include <string>
+#include <array>
 
+#include "engine/core/Ref.h"
+#include "engine/di/DiContainer.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/core/framework/BaseController.h"
+#include "game/screens/UIModel.h"
+#include "game/screens/UIStates.h"
 
 namespace Game {
 
-class UIController;
+class StorageManager;
+class MergeStickmanStorage;
 
-class UIState : public State {
+class UIController final : public BaseController, public Engine::Injectable {
 public:
-    UIState(StateMachine& stateMachine, UIController& uiController, std::string currentState)
-        : State(stateMachine), uiController(uiController), _currentState(std::move(currentState)) {}
+    void Inject(const Engine::DiContainer& container) override;
+    // For a controller made outside a container (tests).
+    void SetStores(StorageManager& storageManager, MergeStickmanStorage& mergeStickmanStorage);
 
-    void Enter() override;
-    void Exit() override;
+    // Scene data: the four screens.
+    UIModel& Model() { return _uiModel; }
 
-protected:
-    static constexpr const char* stateAttachement = "UI";
-    UIController& uiController;
-
-private:
-    const std::string _currentState;
-};
-
-#define STICKFLING_UI_STATE(Class, LogName)                    \
-    class Class final : public UIState {                       \
-    public:                                                    \
-        Class(UIController& controller, StateMachine& machine) \
-            : UIState(machine, controller, LogName) {}         \
-    };
-
-STICKFLING_UI_STATE(MenuUIState, "MenuState")
-STICKFLING_UI_STATE(InGameUIState, "InGameState")
-STICKFLING_UI_STATE(WinUIState, "WinState")
-STICKFLING_UI_STATE(LostUIState, "LostState")
-STICKFLING_UI_STATE(NoneUIState, "NoneState")
-#undef STICKFLING_UI_STATE
-
-class UIController : public BaseController {
-public:
+    // Checks the model (a missing screen switches the controller off and throws
+    // InvalidOperationError: no state is built, no level event connected), builds the five
+    // states and connects the two level events. Once.
     void InitController() override;
-    void StartController() override { StartWith(Engine::TypeOf<NoneUIState>()); }
+    // Enters NoneUIState.
+    void StartController() override;
 
     State* GetCurrentState() const { return currentState.Get(); }
     State* GetPreviousState() const { return previousState.Get(); }
+    // In the order Menu, InGame, Win, Lost, None; empty before InitController.
+    const std::array<Engine::Ref<UIState>, 5>& UIStates() const { return _uiStates; }
+
+    void StartLevelEvent(const Events::LevelEvents::OnEnterMergeLevelEvent& startLevelEvent);
+    void ProccessLevelEvent(
+        const Events::LevelEvents::OnEnterStartProccessLevelEvent& proccessLevelEvent);
+
+protected:
+    void OnControllerDestroy() override;
 
 private:
-    // Both subscriptions last as long as the controller: it lives for the whole game.
-    void StartLevelEvent(const Events::LevelEvents::OnEnterMergeLevelEvent& record);
-    void ProccessLevelEvent(const Events::LevelEvents::OnEnterStartProccessLevelEvent& record);
+    UIModel _uiModel;
+    Engine::Ref<StorageManager> _storageManager;
+    Engine::Ref<MergeStickmanStorage> _mergeStickmanStorage;
+    std::array<Engine::Ref<UIState>, 5> _uiStates;
+    bool _isSubscribed = false;
 };
 
 }  // namespace Game

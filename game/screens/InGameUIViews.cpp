@@ -1,0 +1,143 @@
+#include "game/screens/InGameUIViews.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "game/screens/ScreenViews.h"
+
+namespace Game {
+
+using ScreenViews::FailMissing;
+
+// ---- DestructionProgressView -------------------------------------------------------------------
+
+void DestructionProgressView::OnInitedEnable() {
+    InGameUIView::OnInitedEnable();
+    if (!_levelNumber)
+        FailMissing(*this, "DestructionProgressView", "_levelNumber");
+    if (!_progressBar)
+        FailMissing(*this, "DestructionProgressView", "_progressBar");
+    Model()->OnProgressPercentSet.Add({this, &DestructionProgressView::OnProgressPercentSet});
+    Model()->OnLevelNumberSet.Add({this, &DestructionProgressView::OnLevelNumberSet});
+    _progressBar->SetFillAmount(0.0f);
+}
+
+void DestructionProgressView::OnInitedDisable() {
+    InGameUIView::OnInitedDisable();
+    if (InGameUIModel* model = Model()) {
+        model->OnProgressPercentSet.Remove({this, &DestructionProgressView::OnProgressPercentSet});
+        model->OnLevelNumberSet.Remove({this, &DestructionProgressView::OnLevelNumberSet});
+    }
+}
+
+// The image keeps its fill within 0 to 1, so a percent above 100 shows a full bar.
+void DestructionProgressView::OnProgressPercentSet(float percent) {
+    _progressBar->SetFillAmount(percent / 100.0f);
+}
+
+void DestructionProgressView::OnLevelNumberSet(int levelNumber) {
+    _levelNumber->SetText(fmt::format("level {0}", levelNumber));
+}
+
+// ---- The cheat buttons -------------------------------------------------------------------------
+
+#define STICKFLING_IN_GAME_CHEAT_VIEW(View, field, call)     \
+    void View::OnInitedEnable() {                            \
+        InGameUIView::OnInitedEnable();                      \
+        if (!field)                                          \
+            FailMissing(*this, #View, #field);               \
+        ScreenViews::ShowCheatButton(*field);                \
+        field->OnClick().Add({this, &View::OnClick});        \
+    }                                                        \
+    void View::OnInitedDisable() {                           \
+        InGameUIView::OnInitedDisable();                     \
+        if (field)                                           \
+            field->OnClick().Remove({this, &View::OnClick}); \
+    }                                                        \
+    void View::OnClick() {                                   \
+        Model()->call();                                     \
+    }
+
+STICKFLING_IN_GAME_CHEAT_VIEW(MoneyButtonInGameView, _clickReceiver, CallMoneyClickEvent)
+STICKFLING_IN_GAME_CHEAT_VIEW(NextButtonInGameView, _clickReseaver, CallNextClickEvent)
+STICKFLING_IN_GAME_CHEAT_VIEW(PreviousButtonInGameView, _clickReseaver, CallPreviousClickEvent)
+#undef STICKFLING_IN_GAME_CHEAT_VIEW
+
+// ---- StickmanCountersView ----------------------------------------------------------------------
+
+void StickmanCountersView::OnInitedEnable() {
+    InGameUIView::OnInitedEnable();
+    if (!_activatedStickmenCounter)
+        FailMissing(*this, "StickmanCountersView", "_activatedStickmenCounter");
+    if (!_deactivatedStickmenCounter)
+        FailMissing(*this, "StickmanCountersView", "_deactivatedStickmenCounter");
+    // The deactivated label keeps its text until the first report of the stay, which the level
+    // flow sends in the same step as the show.
+    _deactivatedCounterValue = 0;
+    OnActivatedStickmanSet(0);
+    Model()->OnActivatedStickmanSet.Add({this, &StickmanCountersView::OnActivatedStickmanSet});
+    Model()->OnDeactivatedStickmanSet.Add({this, &StickmanCountersView::OnDeactivatedStickmanSet});
+}
+
+void StickmanCountersView::OnInitedDisable() {
+    InGameUIView::OnInitedDisable();
+    if (InGameUIModel* model = Model()) {
+        model->OnActivatedStickmanSet.Remove({this, &StickmanCountersView::OnActivatedStickmanSet});
+        model->OnDeactivatedStickmanSet.Remove(
+            {this, &StickmanCountersView::OnDeactivatedStickmanSet});
+    }
+}
+
+void StickmanCountersView::OnActivatedStickmanSet(int count) {
+    _activatedStickmenCounter->SetText(fmt::format("ACTIVATED: {0}", count));
+}
+
+void StickmanCountersView::OnDeactivatedStickmanSet(int count) {
+    _deactivatedCounterValue += count;
+    _deactivatedStickmenCounter->SetText(
+        fmt::format("DEACTIVATED ON START: {0}", _deactivatedCounterValue));
+}
+
+// ---- ThrowStickmanLeftCounterView --------------------------------------------------------------
+
+void ThrowStickmanLeftCounterView::OnInitedEnable() {
+    InGameUIView::OnInitedEnable();
+    if (!_stickmanCounter)
+        FailMissing(*this, "ThrowStickmanLeftCounterView", "_stickmanCounter");
+    Model()->OnThrowStickmanCounterUpdate.Add(
+        {this, &ThrowStickmanLeftCounterView::OnThrowStickmanCounterUpdate});
+}
+
+void ThrowStickmanLeftCounterView::OnInitedDisable() {
+    InGameUIView::OnInitedDisable();
+    if (InGameUIModel* model = Model())
+        model->OnThrowStickmanCounterUpdate.Remove(
+            {this, &ThrowStickmanLeftCounterView::OnThrowStickmanCounterUpdate});
+}
+
+void ThrowStickmanLeftCounterView::OnThrowStickmanCounterUpdate(int value) {
+    _stickmanCounter->SetText(std::to_string(value));
+}
+
+// ---- TutorInGameView ---------------------------------------------------------------------------
+
+void TutorInGameView::OnInitedEnable() {
+    InGameUIView::OnInitedEnable();
+    if (!_tutor)
+        FailMissing(*this, "TutorInGameView", "_tutor");
+    _tutor->Activate();
+    Model()->OnDeactivateTutor.Add({this, &TutorInGameView::OnDeactivateTutor});
+}
+
+void TutorInGameView::OnInitedDisable() {
+    InGameUIView::OnInitedDisable();
+    if (InGameUIModel* model = Model())
+        model->OnDeactivateTutor.Remove({this, &TutorInGameView::OnDeactivateTutor});
+}
+
+void TutorInGameView::OnDeactivateTutor() {
+    _tutor->Deactivate();
+}
+
+}  // namespace Game

@@ -1,0 +1,130 @@
+#pragma once
+// The views of the in-game screen, each bound to the screen's InGameUIModel. A view connects to
+// the model (and to its button's clicks) while it is switched on, and checks its required widgets
+// first: a missing one switches the view off with an InvalidOperationError, and the view then
+// connects nothing.
+//
+//   DestructionProgressView     "level {0}" and the destruction bar, empty at every show
+//   StickmanCountersView        "ACTIVATED: {0}" and "DEACTIVATED ON START: {0}" (a running total)
+//   ThrowStickmanLeftCounterView  the stickmen left to throw
+//   TutorInGameView             the throw hint, shown at every show until the first hit
+//   Money-, Next-, PreviousButtonInGameView   the cheat buttons (shown only with cheats on)
+
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/framework/Initiable.h"
+#include "game/screens/InGameTutor.h"
+#include "game/screens/InGameUIModel.h"
+
+namespace Game {
+
+class InGameUIView : public Initiable<InGameUIModel> {};
+
+class DestructionProgressView final : public InGameUIView {
+public:
+    void SetWidgets(Engine::Text* levelNumber, Engine::Image* progressBar) {
+        _levelNumber = levelNumber;
+        _progressBar = progressBar;
+    }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnProgressPercentSet(float percent);
+    void OnLevelNumberSet(int levelNumber);
+
+    Engine::Ref<Engine::Text> _levelNumber;
+    Engine::Ref<Engine::Image> _progressBar;
+};
+
+class MoneyButtonInGameView final : public InGameUIView {
+public:
+    void SetClickReceiver(Engine::Button* button) { _clickReceiver = button; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnClick();
+    Engine::Ref<Engine::Button> _clickReceiver;
+};
+
+class NextButtonInGameView final : public InGameUIView {
+public:
+    void SetClickReseaver(Engine::Button* button) { _clickReseaver = button; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnClick();
+    Engine::Ref<Engine::Button> _clickReseaver;
+};
+
+class PreviousButtonInGameView final : public InGameUIView {
+public:
+    void SetClickReseaver(Engine::Button* button) { _clickReseaver = button; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnClick();
+    Engine::Ref<Engine::Button> _clickReseaver;
+};
+
+class StickmanCountersView final : public InGameUIView {
+public:
+    void SetWidgets(Engine::Text* activated, Engine::Text* deactivated) {
+        _activatedStickmenCounter = activated;
+        _deactivatedStickmenCounter = deactivated;
+    }
+    int DeactivatedCounterValue() const { return _deactivatedCounterValue; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnActivatedStickmanSet(int count);
+    void OnDeactivatedStickmanSet(int count);
+
+    Engine::Ref<Engine::Text> _activatedStickmenCounter;
+    Engine::Ref<Engine::Text> _deactivatedStickmenCounter;
+    int _deactivatedCounterValue = 0;
+};
+
+class ThrowStickmanLeftCounterView final : public InGameUIView {
+public:
+    void SetStickmanCounter(Engine::Text* text) { _stickmanCounter = text; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnThrowStickmanCounterUpdate(int value);
+    Engine::Ref<Engine::Text> _stickmanCounter;
+};
+
+class TutorInGameView final : public InGameUIView {
+public:
+    void SetTutor(InGameTutor* tutor) { _tutor = tutor; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnDeactivateTutor();
+    Engine::Ref<InGameTutor> _tutor;
+};
+
+}  // namespace Game

@@ -1,0 +1,22 @@
+#pragma once
+// LostUIModel: the lost screen's hub. LostUIState pushes the values through LostUIController when
+// the screen is revealed and listens to the restart click.
+
+#include "engine/core/Delegate.h"
+#include "game/core/framework/ModelBase.h"
+
+namespace Game {
+
+class LostUIModel : public ModelBase {
+public:
+    Engine::CallbackList<int> OnRewardValueSet;
+    // The money before the reward.
+    Engine::CallbackList<int> OnMoneyCounterValueSet;
+    Engine::CallbackList<> OnRestartButtonClick;
+
+    void CallRewardValueSetEvent(int value) const { OnRewardValueSet.Invoke(value); }
+    void CallMoneyCounterValueSetEvent(int value) const { OnMoneyCounterValueSet.Invoke(value); }
+    void CallRestartButtonClickEvet() const { OnRestartButtonClick.Invoke(); }
+};
+
+}  // namespace Game

@@ -1,0 +1,70 @@
+#pragma once
+// MenuUIController: the menu screen of the merge phase, on the screen's root object. Showing the
+// screen (activating the object) checks the views, binds them to the model the first time, and
+// subscribes to the two tutorial events that show and hide the merge hint; hiding it unsubscribes.
+// MenuUIState drives it: it pushes values through the operations below (which store nothing) and
+// subscribes to the clicks.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Ref.h"
+#include "game/core/events/TutorialEvents.h"
+#include "game/screens/MenuUIModel.h"
+#include "game/screens/MenuUIViews.h"
+
+namespace Game {
+
+class MenuUIController final : public Engine::Component {
+public:
+    // Scene data: every view of the screen, in binding order.
+    void SetViews(std::vector<Engine::Ref<MenuUIView>> views) { _views = std::move(views); }
+    const std::vector<Engine::Ref<MenuUIView>>& Views() const { return _views; }
+    MenuUIModel& Model() { return _model; }
+    bool IsItInited() const { return _isItInited; }
+
+    void UpdateMoneyCount(int countValue) { _model.CallMoneyCounterUpdateEvent(countValue); }
+    void UpdateCostValue(int value) { _model.CallCostValueUpdateEvent(value); }
+    void UodateLevelCountValue(int value) { _model.CallLevelCounterUpdateEvent(value); }
+    void ActivatePlayButton() { _model.CallActivatePlayButtonEvent(); }
+    void DeactivatePlayButton() { _model.CallDeactivatePlayButtonEvent(); }
+    void ActivateBuyColorSet() { _model.CallActivateBuyColorSetEvent(); }
+    void DeactivateBuyColorSet() { _model.CallDeactivateBuyColorSetEvent(); }
+
+    void SubOnBuyStickmanEvent(Engine::Delegate<void()> action) {
+        _model.OnBuyStickmanClick.Add(action);
+    }
+    void UnsubOnBuyStickmanEvent(const Engine::Delegate<void()>& action) {
+        _model.OnBuyStickmanClick.Remove(action);
+    }
+    void SubOnStartClickEvent(Engine::Delegate<void()> action) { _model.OnStartClick.Add(action); }
+    void UnsubOnStartClickEvent(const Engine::Delegate<void()>& action) {
+        _model.OnStartClick.Remove(action);
+    }
+    void SubOnPreviousEvent(Engine::Delegate<void()> action) { _model.OnPreviousClick.Add(action); }
+    void UnsubOnPreviousEvent(const Engine::Delegate<void()>& action) {
+        _model.OnPreviousClick.Remove(action);
+    }
+    void SubOnNextEvent(Engine::Delegate<void()> action) { _model.OnNextClick.Add(action); }
+    void UnsubOnNextEvent(const Engine::Delegate<void()>& action) {
+        _model.OnNextClick.Remove(action);
+    }
+    void SubOnMoneyEvent(Engine::Delegate<void()> action) { _model.OnMoneyClick.Add(action); }
+    void UnsubOnMoneyEvent(const Engine::Delegate<void()>& action) {
+        _model.OnMoneyClick.Remove(action);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnMergeStickmenBought(const Events::TutorialEvents::OnMergeStickmenBought& record);
+    void OnMergingMatchingEnd(const Events::TutorialEvents::OnMergeTutorialComplete& record);
+
+    MenuUIModel _model;
+    std::vector<Engine::Ref<MenuUIView>> _views;
+    bool _isItInited = false;
+};
+
+}  // namespace Game

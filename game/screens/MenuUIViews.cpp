@@ -1,0 +1,228 @@
+#include "game/screens/MenuUIViews.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "game/core/config/GameConfig.h"
+#include "game/screens/ScreenViews.h"
+#include "game/screens/UIConfig.h"
+
+namespace Game {
+
+using ScreenViews::FailMissing;
+
+namespace {
+
+const UIConfig& Colors() {
+    return GameConfig::Get().GetUIConfig();
+}
+
+// The animation controller is not part of the check: a button without one only keeps still.
+void StartPulse(const Engine::Ref<Engine::Animator>& animator) {
+    if (!animator)
+        return;
+    animator->SetEnabled(true);
+    animator->Rebind();
+}
+
+// Rebinding first leaves the button in its default pose.
+void StopPulse(const Engine::Ref<Engine::Animator>& animator) {
+    if (!animator)
+        return;
+    animator->Rebind();
+    animator->SetEnabled(false);
+}
+
+}  // namespace
+
+// ---- BuyCharacterCostView ----------------------------------------------------------------------
+
+void BuyCharacterCostView::OnInitedEnable() {
+    MenuUIView::OnInitedEnable();
+    if (!_costText)
+        FailMissing(*this, "BuyCharacterCostView", "_costText");
+    Model()->OnCostValueUpdate.Add({this, &BuyCharacterCostView::OnCostValueUpdate});
+}
+
+void BuyCharacterCostView::OnInitedDisable() {
+    MenuUIView::OnInitedDisable();
+    if (MenuUIModel* model = Model())
+        model->OnCostValueUpdate.Remove({this, &BuyCharacterCostView::OnCostValueUpdate});
+}
+
+void BuyCharacterCostView::OnCostValueUpdate(int value) {
+    _costText->SetText(std::to_string(value));
+}
+
+// ---- BuyStickmanButton -------------------------------------------------------------------------
+
+void BuyStickmanButton::OnInitedEnable() {
+    MenuUIView::OnInitedEnable();
+    if (!_clickResource)
+        FailMissing(*this, "BuyStickmanButton", "_clickResource");
+    if (!_uiGradient)
+        FailMissing(*this, "BuyStickmanButton", "_uiGradient");
+    Model()->OnActivateBuyColorSet.Add({this, &BuyStickmanButton::OnActivateBuyColorSet});
+    Model()->OnDeactivateBuyColorSet.Add({this, &BuyStickmanButton::OnDeactivateBuyColorSet});
+    _clickResource->OnClick().Add({this, &BuyStickmanButton::OnClick});
+}
+
+void BuyStickmanButton::OnInitedDisable() {
+    MenuUIView::OnInitedDisable();
+    if (MenuUIModel* model = Model()) {
+        model->OnActivateBuyColorSet.Remove({this, &BuyStickmanButton::OnActivateBuyColorSet});
+        model->OnDeactivateBuyColorSet.Remove({this, &BuyStickmanButton::OnDeactivateBuyColorSet});
+    }
+    if (_clickResource)
+        _clickResource->OnClick().Remove({this, &BuyStickmanButton::OnClick});
+}
+
+// Clickable whatever its look: the level flow checks the money again and refuses when short.
+void BuyStickmanButton::OnClick() {
+    Model()->CallBuyStickmanClickEvent();
+}
+
+void BuyStickmanButton::OnActivateBuyColorSet() {
+    _uiGradient->SetFirstColor(Colors().GetButtonActiveFirstColor());
+    _uiGradient->SetSecondColor(Colors().GetButtonActiveSecondColor());
+    StartPulse(_animator);
+}
+
+void BuyStickmanButton::OnDeactivateBuyColorSet() {
+    _uiGradient->SetFirstColor(Colors().GetButtonDeactivateFirstColor());
+    _uiGradient->SetSecondColor(Colors().GetButtonDeactivateSecondColor());
+    StopPulse(_animator);
+}
+
+// ---- LevelCounterView --------------------------------------------------------------------------
+
+void LevelCounterView::OnInitedEnable() {
+    MenuUIView::OnInitedEnable();
+    if (!_levelCounter)
+        FailMissing(*this, "LevelCounterView", "_levelCounter");
+    Model()->OnLevelCounterUpdate.Add({this, &LevelCounterView::OnLevelCounterUpdate});
+}
+
+void LevelCounterView::OnInitedDisable() {
+    MenuUIView::OnInitedDisable();
+    if (MenuUIModel* model = Model())
+        model->OnLevelCounterUpdate.Remove({this, &LevelCounterView::OnLevelCounterUpdate});
+}
+
+void LevelCounterView::OnLevelCounterUpdate(int value) {
+    _levelCounter->SetText(fmt::format("level {0}", value));
+}
+
+// ---- MergeTutorView ----------------------------------------------------------------------------
+
+void MergeTutorView::OnInitedEnable() {
+    MenuUIView::OnInitedEnable();
+    if (!_mergeTutorial)
+        FailMissing(*this, "MergeTutorView", "_mergeTutorial");
+    _mergeTutorial->Deactivate();
+    Model()->OnMergeTutorActivate.Add({this, &MergeTutorView::OnMergeTutorActivate});
+    Model()->OnMergeTutorDeactivate.Add({this, &MergeTutorView::OnMergeTutorDeactivate});
+}
+
+void MergeTutorView::OnInitedDisable() {
+    MenuUIView::OnInitedDisable();
+    if (MenuUIModel* model = Model()) {
+        model->OnMergeTutorActivate.Remove({this, &MergeTutorView::OnMergeTutorActivate});
+        model->OnMergeTutorDeactivate.Remove({this, &MergeTutorView::OnMergeTutorDeactivate});
+    }
+}
+
+void MergeTutorView::OnMergeTutorActivate() {
+    _mergeTutorial->Activate();
+}
+
+void MergeTutorView::OnMergeTutorDeactivate() {
+    _mergeTutorial->Deactivate();
+}
+
+// ---- MoneyCounterView --------------------------------------------------------------------------
+
+void MoneyCounterView::OnInitedEnable() {
+    MenuUIView::OnInitedEnable();
+    if (!_moneyCounter)
+        FailMissing(*this, "MoneyCounterView", "_moneyCounter");
+    Model()->OnMoneyCounterUpdate.Add({this, &MoneyCounterView::OnMoneyCounterUpdate});
+}
+
+void MoneyCounterView::OnInitedDisable() {
+    MenuUIView::OnInitedDisable();
+    if (MenuUIModel* model = Model())
+        model->OnMoneyCounterUpdate.Remove({this, &MoneyCounterView::OnMoneyCounterUpdate});
+}
+
+void MoneyCounterView::OnMoneyCounterUpdate(int value) {
+    _moneyCounter->SetText(std::to_string(value));
+}
+
+// ---- The cheat buttons -------------------------------------------------------------------------
+
+#define STICKFLING_MENU_CHEAT_VIEW(View, field, call)        \
+    void View::OnInitedEnable() {                            \
+        MenuUIView::OnInitedEnable();                        \
+        if (!field)                                          \
+            FailMissing(*this, #View, #field);               \
+        ScreenViews::ShowCheatButton(*field);                \
+        field->OnClick().Add({this, &View::OnClick});        \
+    }                                                        \
+    void View::OnInitedDisable() {                           \
+        MenuUIView::OnInitedDisable();                       \
+        if (field)                                           \
+            field->OnClick().Remove({this, &View::OnClick}); \
+    }                                                        \
+    void View::OnClick() {                                   \
+        Model()->call();                                     \
+    }
+
+STICKFLING_MENU_CHEAT_VIEW(MoneyButtonMenuUIView, _clickReceiver, CallMoneyClickEvent)
+STICKFLING_MENU_CHEAT_VIEW(NextButtonMenuUIView, _clickReseaver, CallNextClickEvent)
+STICKFLING_MENU_CHEAT_VIEW(PreviousButtonMenuUIView, _clickReseaver, CallPreviousClickEvent)
+#undef STICKFLING_MENU_CHEAT_VIEW
+
+// ---- StartButtonView ---------------------------------------------------------------------------
+
+void StartButtonView::OnInitedEnable() {
+    MenuUIView::OnInitedEnable();
+    if (!_clickReceiver)
+        FailMissing(*this, "StartButtonView", "_clickReceiver");
+    if (!_uiGradient)
+        FailMissing(*this, "StartButtonView", "_uiGradient");
+    _clickReceiver->OnClick().Add({this, &StartButtonView::OnClick});
+    Model()->OnActivatePlayButton.Add({this, &StartButtonView::OnActivatePlayButton});
+    Model()->OnDeactivatePlayButton.Add({this, &StartButtonView::OnDeactivatePlayButton});
+}
+
+void StartButtonView::OnInitedDisable() {
+    MenuUIView::OnInitedDisable();
+    if (_clickReceiver)
+        _clickReceiver->OnClick().Remove({this, &StartButtonView::OnClick});
+    if (MenuUIModel* model = Model()) {
+        model->OnActivatePlayButton.Remove({this, &StartButtonView::OnActivatePlayButton});
+        model->OnDeactivatePlayButton.Remove({this, &StartButtonView::OnDeactivatePlayButton});
+    }
+}
+
+void StartButtonView::OnClick() {
+    Model()->CallStartClickEvent();
+}
+
+void StartButtonView::OnActivatePlayButton() {
+    _uiGradient->SetFirstColor(Colors().GetPlayButtonActiveFirstColor());
+    _uiGradient->SetSecondColor(Colors().GetPlayButtonActiveSecondColor());
+    _clickReceiver->SetInteractable(true);
+    StartPulse(_animator);
+}
+
+void StartButtonView::OnDeactivatePlayButton() {
+    _uiGradient->SetFirstColor(Colors().GetPlayButtonDeactivateFirstColor());
+    _uiGradient->SetSecondColor(Colors().GetPlayButtonDeactivateSecondColor());
+    _clickReceiver->SetInteractable(false);
+    StopPulse(_animator);
+}
+
+}  // namespace Game

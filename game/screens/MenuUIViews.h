@@ -1,0 +1,166 @@
+#pragma once
+// The views of the menu screen, each bound to the screen's MenuUIModel. A view connects to the
+// model (and to its button's clicks) while it is switched on, and checks its required widgets
+// first: a missing one switches the view off with an InvalidOperationError, and the view then
+// connects nothing.
+//
+//   BuyCharacterCostView      the cost of the next stickman
+//   BuyStickmanButton         the buy button: clicks, and its affordable / unaffordable look
+//   LevelCounterView          "level {0}"
+//   MergeTutorView            the merge hint, hidden at every show
+//   MoneyCounterView          the money
+//   StartButtonView           the play button: clicks, and its enabled / disabled look
+//   Money-, Next-, PreviousButtonMenuUIView   the cheat buttons (shown only with cheats on)
+
+#include "engine/core/Ref.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Gradient.h"
+#include "engine/ui/Text.h"
+#include "game/core/framework/Initiable.h"
+#include "game/screens/MenuUIModel.h"
+#include "game/screens/MergeTutorial.h"
+
+namespace Game {
+
+class MenuUIView : public Initiable<MenuUIModel> {};
+
+class BuyCharacterCostView final : public MenuUIView {
+public:
+    void SetCostText(Engine::Text* text) { _costText = text; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnCostValueUpdate(int value);
+    Engine::Ref<Engine::Text> _costText;
+};
+
+class BuyStickmanButton final : public MenuUIView {
+public:
+    void SetWidgets(Engine::Button* clickResource, Engine::Gradient* uiGradient,
+                    Engine::Animator* animator) {
+        _clickResource = clickResource;
+        _uiGradient = uiGradient;
+        _animator = animator;
+    }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnClick();
+    void OnActivateBuyColorSet();
+    void OnDeactivateBuyColorSet();
+
+    Engine::Ref<Engine::Button> _clickResource;
+    Engine::Ref<Engine::Gradient> _uiGradient;
+    Engine::Ref<Engine::Animator> _animator;
+};
+
+class LevelCounterView final : public MenuUIView {
+public:
+    void SetLevelCounter(Engine::Text* text) { _levelCounter = text; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnLevelCounterUpdate(int value);
+    Engine::Ref<Engine::Text> _levelCounter;
+};
+
+class MergeTutorView final : public MenuUIView {
+public:
+    void SetMergeTutorial(MergeTutorial* tutorial) { _mergeTutorial = tutorial; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnMergeTutorActivate();
+    void OnMergeTutorDeactivate();
+    Engine::Ref<MergeTutorial> _mergeTutorial;
+};
+
+class MoneyButtonMenuUIView final : public MenuUIView {
+public:
+    void SetClickReceiver(Engine::Button* button) { _clickReceiver = button; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnClick();
+    Engine::Ref<Engine::Button> _clickReceiver;
+};
+
+class MoneyCounterView final : public MenuUIView {
+public:
+    void SetMoneyCounter(Engine::Text* text) { _moneyCounter = text; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnMoneyCounterUpdate(int value);
+    Engine::Ref<Engine::Text> _moneyCounter;
+};
+
+class NextButtonMenuUIView final : public MenuUIView {
+public:
+    void SetClickReseaver(Engine::Button* button) { _clickReseaver = button; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnClick();
+    Engine::Ref<Engine::Button> _clickReseaver;
+};
+
+class PreviousButtonMenuUIView final : public MenuUIView {
+public:
+    void SetClickReseaver(Engine::Button* button) { _clickReseaver = button; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnClick();
+    Engine::Ref<Engine::Button> _clickReseaver;
+};
+
+class StartButtonView final : public MenuUIView {
+public:
+    void SetWidgets(Engine::Button* clickReceiver, Engine::Gradient* uiGradient,
+                    Engine::Animator* animator) {
+        _clickReceiver = clickReceiver;
+        _uiGradient = uiGradient;
+        _animator = animator;
+    }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnClick();
+    void OnActivatePlayButton();
+    void OnDeactivatePlayButton();
+
+    Engine::Ref<Engine::Button> _clickReceiver;
+    Engine::Ref<Engine::Gradient> _uiGradient;
+    Engine::Ref<Engine::Animator> _animator;
+};
+
+}  // namespace Game

@@ -1,0 +1,50 @@
+#pragma once
+// Helpers shared by the four screens: the enable-time check and one-time binding of a screen
+// controller's views, and the failure of a view whose required widget is missing.
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace Game::ScreenViews {
+
+// Checks `views` (none may be missing), then binds them in list order to `model` the first time.
+// A missing view switches `controller` off and throws InvalidOperationError; nothing is bound.
+template <class TView, class TModel>
+void ValidateAndBind(Engine::Component& controller, const char* controllerName,
+                     const std::vector<Engine::Ref<TView>>& views, TModel& model,
+                     bool& isItInited) {
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (!views[i]) {
+            controller.SetEnabled(false);
+            throw Engine::InvalidOperationError(fmt::format(
+                "{} on '{}': _views[{}] is missing: set every view of the screen in its template",
+                controllerName, controller.GetGameObject().Name(), i));
+        }
+    }
+    if (isItInited)
+        return;
+    for (const Engine::Ref<TView>& view : views)
+        view->Init(model);
+    isItInited = true;
+}
+
+// Switches the view off and throws InvalidOperationError naming the missing field.
+[[noreturn]] inline void FailMissing(Engine::Component& view, const char* viewName,
+                                     const char* field) {
+    view.SetEnabled(false);
+    throw Engine::InvalidOperationError(
+        fmt::format("{} on '{}': {} is missing: set it in the screen's template", viewName,
+                    view.GetGameObject().Name(), field));
+}
+
+// Shows or hides the object of a cheat button: they are drawn only while cheats are on.
+void ShowCheatButton(Engine::Component& button);
+
+}  // namespace Game::ScreenViews

@@ -1,0 +1,285 @@
+#include "game/screens/UIStates.h"
+
+#include "game/core/LogSwitches.h"
+#include "game/core/config/GameConfig.h"
+#include "game/core/events/EventHolder.h"
+#include "game/core/storage/StorageManager.h"
+#include "game/merge/MergeConfig.h"
+#include "game/merge/MergeStickmanStorage.h"
+#include "game/screens/InGameUIController.h"
+#include "game/screens/LostUIController.h"
+#include "game/screens/MenuUIController.h"
+#include "game/screens/UIConfig.h"
+#include "game/screens/UIController.h"
+#include "game/screens/WinUIController.h"
+
+namespace Game {
+
+using namespace Events;
+
+namespace {
+void Show(Engine::Component& screen, bool shown) {
+    screen.GetGameObject().SetActive(shown);
+}
+}  // namespace
+
+// ---- UIState -----------------------------------------------------------------------------------
+
+UIState::UIState(StateMachine& stateMachine, UIController& uiController, std::string currentState)
+    : State(stateMachine), uiController(uiController), _currentState(std::move(currentState)) {}
+
+void UIState::Enter() {
+    State::Enter();
+    StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::UI());
+    OnEnter();
+}
+
+void UIState::Exit() {
+    State::Exit();
+    StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::UI());
+    OnExit();
+}
+
+NoneUIState::NoneUIState(UIController& uiController, StateMachine& stateMachine)
+    : UIState(stateMachine, uiController, "NoneState") {}
+
+// ---- MenuUIState -------------------------------------------------------------------------------
+
+MenuUIState::MenuUIState(UIController& uiController, StateMachine& stateMachine,
+                         MenuUIController& uiLinks, StorageManager& storageManager,
+                         MergeStickmanStorage& mergeStickmanStorage)
+    : UIState(stateMachine, uiController, "MenuState"),
+      controller(uiLinks),
+      _storageManager(storageManager),
+      _mergeStickmanStorage(mergeStickmanStorage) {}
+
+void MenuUIState::OnEnter() {
+    // Shown first, so the views are bound and listening before any value is pushed.
+    Show(*controller, true);
+    controller->SubOnStartClickEvent({this, &MenuUIState::OnStartClick});
+    controller->SubOnBuyStickmanEvent({this, &MenuUIState::OnBuyStickmanClick});
+    controller->UpdateMoneyCount(_storageManager->CurrentMoneyCount());
+    controller->UodateLevelCountValue(_storageManager->CurrentLevelIndex() + 1);
+    UpdateCostAndBuyColors();
+    controller->SubOnNextEvent({this, &MenuUIState::OnNextClick});
+    controller->SubOnPreviousEvent({this, &MenuUIState::OnPreviousClick});
+    controller->SubOnMoneyEvent({this, &MenuUIState::OnMoneyClick});
+    Subscribe(this, &MenuUIState::OnAddMoney);
+    Subscribe(this, &MenuUIState::OnMergeStorageDataUpdate);
+    Subscribe(this, &MenuUIState::OnMergeTutorialStart);
+    Subscribe(this, &MenuUIState::OnMergeTutorialComplete);
+}
+
+void MenuUIState::OnExit() {
+    controller->UnsubOnStartClickEvent({this, &MenuUIState::OnStartClick});
+    controller->UnsubOnBuyStickmanEvent({this, &MenuUIState::OnBuyStickmanClick});
+    Unsubscribe(this, &MenuUIState::OnAddMoney);
+    Unsubscribe(this, &MenuUIState::OnMergeStorageDataUpdate);
+    Unsubscribe(this, &MenuUIState::OnMergeTutorialStart);
+    Unsubscribe(this, &MenuUIState::OnMergeTutorialComplete);
+    controller->UnsubOnNextEvent({this, &MenuUIState::OnNextClick});
+    controller->UnsubOnPreviousEvent({this, &MenuUIState::OnPreviousClick});
+    controller->UnsubOnMoneyEvent({this, &MenuUIState::OnMoneyClick});
+    Show(*controller, false);
+}
+
+void MenuUIState::UpdateCostAndBuyColors() {
+    const int cost = GameConfig::Get().GetMergeConfig().GetBuyCost(
+        _mergeStickmanStorage->MergeStickmanBoughtCount());
+    controller->UpdateCostValue(cost);
+    if (_storageManager->CurrentMoneyCount() < cost)
+        controller->DeactivateBuyColorSet();
+    else
+        controller->ActivateBuyColorSet();
+}
+
+void MenuUIState::OnStartClick() {
+    Raise(UIEvents::OnStartEvent());
+}
+void MenuUIState::OnBuyStickmanClick() {
+    Raise(UIEvents::OnBuyStickmanEvent());
+}
+void MenuUIState::OnNextClick() {
+    Raise(UIEvents::OnNextEvent());
+}
+void MenuUIState::OnPreviousClick() {
+    Raise(UIEvents::OnPreviousEvent());
+}
+void MenuUIState::OnMoneyClick() {
+    Raise(UIEvents::OnMoneyEvent());
+}
+
+// The game manager has added the money already; cost and colours wait for the next storage update.
+void MenuUIState::OnAddMoney(const GameEvents::AddMoney&) {
+    controller->UpdateMoneyCount(_storageManager->CurrentMoneyCount());
+}
+
+void MenuUIState::OnMergeStorageDataUpdate(const LevelEvents::OnMergeStorageDataUpdate&) {
+    UpdateCostAndBuyColors();
+    controller->UpdateMoneyCount(_storageManager->CurrentMoneyCount());
+}
+
+void MenuUIState::OnMergeTutorialStart(const TutorialEvents::OnMergeTutorialStart&) {
+    controller->DeactivatePlayButton();
+}
+
+void MenuUIState::OnMergeTutorialComplete(const TutorialEvents::OnMergeTutorialComplete&) {
+    controller->ActivatePlayButton();
+}
+
+// ---- InGameUIState -----------------------------------------------------------------------------
+
+InGameUIState::InGameUIState(UIController& uiController, StateMachine& stateMachine,
+                             InGameUIController& uiLinks, StorageManager& storageManager)
+    : UIState(stateMachine, uiController, "InGameState"),
+      controller(uiLinks),
+      _storageManager(storageManager) {}
+
+void InGameUIState::OnEnter() {
+    Show(*controller, true);
+    controller->SetLevelNumber(_storageManager->CurrentLevelIndex() + 1);
+    controller->SubOnNextEvent({this, &InGameUIState::OnNextClick});
+    controller->SubOnPreviousEvent({this, &InGameUIState::OnPreviousClick});
+    controller->SubOnMoneyEvent({this, &InGameUIState::OnMoneyClick});
+    Subscribe(this, &InGameUIState::OnActiveRagdollsCount);
+    Subscribe(this, &InGameUIState::OnDeactivatedRagdollsCount);
+    Subscribe(this, &InGameUIState::OnDestuctionProgressUpdate);
+    Subscribe(this, &InGameUIState::OnCompleteLevelEvent);
+    Subscribe(this, &InGameUIState::OnFailedLevelEvent);
+    Subscribe(this, &InGameUIState::OnPlayerHit);
+    Subscribe(this, &InGameUIState::OnStickmanCountUpdate);
+}
+
+void InGameUIState::OnExit() {
+    Unsubscribe(this, &InGameUIState::OnActiveRagdollsCount);
+    Unsubscribe(this, &InGameUIState::OnDeactivatedRagdollsCount);
+    Unsubscribe(this, &InGameUIState::OnDestuctionProgressUpdate);
+    Unsubscribe(this, &InGameUIState::OnCompleteLevelEvent);
+    Unsubscribe(this, &InGameUIState::OnFailedLevelEvent);
+    Unsubscribe(this, &InGameUIState::OnPlayerHit);
+    Unsubscribe(this, &InGameUIState::OnStickmanCountUpdate);
+    controller->UnsubOnNextEvent({this, &InGameUIState::OnNextClick});
+    controller->UnsubOnPreviousEvent({this, &InGameUIState::OnPreviousClick});
+    controller->UnsubOnMoneyEvent({this, &InGameUIState::OnMoneyClick});
+    Show(*controller, false);
+}
+
+void InGameUIState::OnNextClick() {
+    Raise(UIEvents::OnNextEvent());
+}
+void InGameUIState::OnPreviousClick() {
+    Raise(UIEvents::OnPreviousEvent());
+}
+void InGameUIState::OnMoneyClick() {
+    Raise(UIEvents::OnMoneyEvent());
+}
+
+void InGameUIState::OnActiveRagdollsCount(const OtherEvents::OnActiveRagdollsCount& record) {
+    controller->SetActivatedStickmanCount(record.ActiveRagdollCount());
+}
+
+void InGameUIState::OnDeactivatedRagdollsCount(
+    const OtherEvents::OnDeactivatedRagdollsCount& record) {
+    controller->SetDeactivatedStickmanCount(record.DeactivatedRagdollCount());
+}
+
+void InGameUIState::OnDestuctionProgressUpdate(
+    const LevelEvents::OnDestuctionProgressUpdate& record) {
+    controller->SetDestructionProgress(record.GetPercent());
+}
+
+void InGameUIState::OnCompleteLevelEvent(const LevelEvents::OnCompleteLevelEvent&) {
+    uiController.SetState<WinUIState>();
+}
+
+void InGameUIState::OnFailedLevelEvent(const LevelEvents::OnFailedLevelEvent&) {
+    uiController.SetState<LostUIState>();
+}
+
+void InGameUIState::OnPlayerHit(const PlayerEvents::OnPlayerHit&) {
+    Unsubscribe(this, &InGameUIState::OnPlayerHit);
+    controller->DeactivateTutor();
+}
+
+void InGameUIState::OnStickmanCountUpdate(const PlayerEvents::OnStickmanCountUpdate& record) {
+    controller->ThrowStickmanCounterUpdate(record.GetValue());
+}
+
+// ---- WinUIState --------------------------------------------------------------------------------
+
+WinUIState::WinUIState(UIController& uiController, StateMachine& stateMachine,
+                       WinUIController& uiLinks, StorageManager& storageManager)
+    : UIState(stateMachine, uiController, "WinState"),
+      controller(uiLinks),
+      _storageManager(storageManager) {}
+
+void WinUIState::OnEnter() {
+    uiController.PlayMethodWithDelay({this, &WinUIState::ActivateWithDelay},
+                                     GameConfig::Get().GetUIConfig().GetWinUIStateSwitchDelay());
+    Subscribe(this, &WinUIState::OnRewardSetEvent);
+    controller->SubOnContinueButtonClickEvent({this, &WinUIState::OnContinueClick});
+}
+
+void WinUIState::OnExit() {
+    Show(*controller, false);
+    Unsubscribe(this, &WinUIState::OnRewardSetEvent);
+    controller->UnsubOnContinueButtonClickEvent({this, &WinUIState::OnContinueClick});
+}
+
+void WinUIState::ActivateWithDelay() {
+    // A reveal that comes after the state was left would leave the win screen over the next one.
+    if (uiController.GetCurrentState() != this)
+        return;
+    Show(*controller, true);
+    controller->SetMoneyCountValue(_storageManager->CurrentMoneyCount() - _rewardValue);
+    controller->SetRewardValue(_rewardValue);
+    // Already advanced past the level just completed: the unchanged index is its 1-based number.
+    controller->SetLevelCounterValue(_storageManager->CurrentLevelIndex());
+}
+
+void WinUIState::OnRewardSetEvent(const UIEvents::OnRewardSetEvent& record) {
+    _rewardValue = record.GetCount();
+}
+
+void WinUIState::OnContinueClick() {
+    Raise(UIEvents::OnContinueEvent());
+}
+
+// ---- LostUIState -------------------------------------------------------------------------------
+
+LostUIState::LostUIState(UIController& uiController, StateMachine& stateMachine,
+                         LostUIController& uiLinks, StorageManager& storageManager)
+    : UIState(stateMachine, uiController, "LostState"),
+      controller(uiLinks),
+      _storageManager(storageManager) {}
+
+void LostUIState::OnEnter() {
+    uiController.PlayMethodWithDelay({this, &LostUIState::ActivateWithDelay},
+                                     GameConfig::Get().GetUIConfig().GetFailUIStateSwitchDelay());
+    Subscribe(this, &LostUIState::OnRewardSetEvent);
+    controller->SubOnRestartButtonEvent({this, &LostUIState::OnRestartClick});
+}
+
+void LostUIState::OnExit() {
+    Show(*controller, false);
+    Unsubscribe(this, &LostUIState::OnRewardSetEvent);
+    controller->UnsubOnRestartButtonEvent({this, &LostUIState::OnRestartClick});
+}
+
+void LostUIState::ActivateWithDelay() {
+    if (uiController.GetCurrentState() != this)
+        return;
+    Show(*controller, true);
+    controller->SetMoneyCounterValue(_storageManager->CurrentMoneyCount() - _rewardValue);
+    controller->SetRewardValue(_rewardValue);
+}
+
+void LostUIState::OnRewardSetEvent(const UIEvents::OnRewardSetEvent& record) {
+    _rewardValue = record.GetCount();
+}
+
+void LostUIState::OnRestartClick() {
+    Raise(UIEvents::OnRestartEvent());
+}
+
+}  // namespace Game

@@ -1,0 +1,25 @@
+#pragma once
+// WinUIModel: the win screen's hub. WinUIState pushes the values through WinUIController when
+// the screen is revealed and listens to the continue click.
+
+#include "engine/core/Delegate.h"
+#include "game/core/framework/ModelBase.h"
+
+namespace Game {
+
+class WinUIModel : public ModelBase {
+public:
+    // The number of the level just completed.
+    Engine::CallbackList<int> OnLevelCounterSet;
+    Engine::CallbackList<int> OnRewardSet;
+    // The money before the reward.
+    Engine::CallbackList<int> OnMoneyCountSet;
+    Engine::CallbackList<> OnContinueButtonClick;
+
+    void CallLevelCounterSetEvent(int levelNumber) const { OnLevelCounterSet.Invoke(levelNumber); }
+    void CallRewardSetEvent(int value) const { OnRewardSet.Invoke(value); }
+    void CallMoneyCountSetEvent(int value) const { OnMoneyCountSet.Invoke(value); }
+    void CallContinueButtonClickEvent() const { OnContinueButtonClick.Invoke(); }
+};
+
+}  // namespace Game
