@@ -13,8 +13,18 @@
 #include "game/merge/BaseMergeStickmanController.h"
 #include "game/merge/board/PanelPlatesView.h"
 #include "game/merge/board/PlateController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/screens/UIController.h"
 #include "game/throwing/PlayerStatesController.h"
+#include "engine/fracture/FractureConnectivity.h"
+#include "game/core/events/Events.h"
+#include "game/core/level/LevelMergeState.h"
+#include "game/target/BuildUnit.h"
+#include "game/target/GarbageCollector.h"
 
 namespace App {
 
@@ -55,6 +65,84 @@ nlohmann::json Plates(Engine::GameEngine& engine) {
     return plates;
 }
 
+// The screens: the screen controller's state and every widget shown, in draw order, with its
+// rectangle in screen pixels (origin bottom left, y up: the input script's coordinates).
+nlohmann::json Screens(Engine::GameEngine& engine) {
+    auto* ui = engine.FindObjectOfType<Game::UIController>();
+    if (ui == nullptr) return nullptr;
+    nlohmann::json widgets = nlohmann::json::array();
+    Engine::Transform& root = ui->GetTransform();
+    for (const Engine::RectTransform* rect : ui->GetGameObject().GetComponentsInChildren<Engine::RectTransform>()) {
+        const Engine::GameObject& object = rect->GetGameObject();
+        const auto* button = object.GetComponent<Engine::Button>();
+        const auto* text = object.GetComponent<Engine::Text>();
+        const auto* image = object.GetComponent<Engine::Image>();
+        if (button == nullptr && text == nullptr && image == nullptr) continue;
+        // The screen a widget belongs to is the child of the controller's object above it.
+        const Engine::Transform* screen = &rect->GetTransform();
+        while (screen->Parent() != nullptr && screen->Parent() != &root) screen = screen->Parent();
+        std::string label;
+        if (button != nullptr) {
+            for (const Engine::Text* part : object.GetComponentsInChildren<Engine::Text>())
+                if (!part->GetText().empty()) label += (label.empty() ? "" : " ") + part->GetText();
+        } else if (text != nullptr) {
+            label = text->GetText();
+        }
+        const Engine::UiRect area = rect->ScreenRect();
+        widgets.push_back({{"screen", screen->GetGameObject().Name()},
+                           {"kind", button != nullptr ? "Button" : text != nullptr ? "Text" : "Image"},
+                           {"name", object.Name()},
+                           {"text", label},
+                           {"rect", {area.min.x, area.min.y, area.size.x, area.size.y}},
+                           {"interactable", button != nullptr && button->IsHitTarget()}});
+    }
+    const auto* canvas = ui->GetGameObject().GetComponent<Engine::Canvas>();
+    const glm::ivec2 size = canvas != nullptr ? canvas->ScreenSize() : glm::ivec2(0);
+    return {{"state", StateOf<Game::UIController>(engine)},
+            {"screen", {size.x, size.y}},
+            {"widgets", std::move(widgets)}};
+}
+
+// The level flow of the current level: its controllers' states, the destruction as the in-game
+// screen shows it, the clean-up's counts, the rig's stickmen left and each build unit's pieces.
+// Counts the throw phase has not produced yet are null.
+nlohmann::json LevelFlow(Engine::GameEngine& engine) {
+    using namespace Game::Events;
+    auto* level = engine.FindObjectOfType<Game::LevelController>();
+    const bool thrown = level != nullptr && level->CurrentState() != nullptr &&
+                        Engine::TypeId::OfObject(*level->CurrentState()) !=
+                            Engine::TypeOf<Game::LevelMergeState>();
+    nlohmann::json units = nlohmann::json::array();
+    int figures = 0;
+    for (auto* unit : engine.FindObjectsOfType<Game::BuildUnit>()) {
+        const int count = static_cast<int>(unit->GetBuildingStickmen().size());
+        figures += count;
+        nlohmann::json entry = {{"name", unit->GetGameObject().Name()}, {"figures", count}};
+        if (const Engine::FractureConnectivity* block = unit->FractureConnectivity()) {
+            entry["piecesFixed"] = block->FixedPieceCount();
+            entry["piecesFree"] = block->FreePieceCount();
+        }
+        units.push_back(std::move(entry));
+    }
+    const auto* percent = Game::EventHolder<LevelEvents::OnDestuctionProgressUpdate>::CurrentInfoState();
+    const auto* left = Game::EventHolder<PlayerEvents::OnStickmanCountUpdate>::CurrentInfoState();
+    const auto* collector = engine.FindObjectOfType<Game::GarbageCollector>();
+    return {
+        {"controllers",
+         {{"LevelController", StateOf<Game::LevelController>(engine)},
+          {"PlayerStatesController", StateOf<Game::PlayerStatesController>(engine)},
+          {"CameraController", StateOf<Game::CameraController>(engine)},
+          {"UIController", StateOf<Game::UIController>(engine)}}},
+        {"destructionPercent",
+         thrown ? nlohmann::json(percent != nullptr ? percent->GetPercent() : 0.0f) : nlohmann::json(nullptr)},
+        {"figuresTotal", figures},
+        {"ragdollsActivated", collector != nullptr ? nlohmann::json(collector->ActivatedStickmenSum()) : nlohmann::json(nullptr)},
+        {"ragdollsWaiting", collector != nullptr ? nlohmann::json(collector->QueuedCount()) : nlohmann::json(nullptr)},
+        {"stickmenInRig", thrown && left != nullptr ? nlohmann::json(left->GetValue()) : nlohmann::json(nullptr)},
+        {"buildUnits", std::move(units)},
+    };
+}
+
 }  // namespace
 
 nlohmann::json BuildReport(Engine::GameEngine& engine, int frames) {
@@ -70,6 +158,8 @@ nlohmann::json BuildReport(Engine::GameEngine& engine, int frames) {
           {"UIController", StateOf<Game::UIController>(engine)}}},
         {"store", std::move(store)},
         {"plates", Plates(engine)},
+        {"screens", Screens(engine)},
+        {"levelFlow", LevelFlow(engine)},
     };
 }
 

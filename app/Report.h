@@ -8,6 +8,11 @@
 //     "store": {"HighScoreLevelIndex": 0, ...},            every progress key
 //     "plates": [{"index": 0, "free": false, "kind": "BabyMergeStickman",
 //                 "screen": [x, y]}, ...]                   pixels, origin bottom left
+//     "screens": {"state": "MenuUIState", "screen": [720, 1280],
+//                 "widgets": [{"screen": "MenuScreen", "kind": "Button", "name": "BuyButton",
+//                              "text": "BUY ● 60", "rect": [x, y, w, h],
+//                              "interactable": true}, ...]}    every widget shown, drawing order;
+//                                                           pixels, origin bottom left
 //   }
 //
 // A controller or a board that does not exist is reported as null; a plate without a stickman

@@ -3,10 +3,12 @@
 //   "StorageManager", "MergeStickmanStorage", "UIController", "LevelTemplateManager",
 //   "GameManager" (with the analytics reporter)   the persistent objects;
 //   "ProjectContext"   the installers of the persistent objects, in start-up order;
-//   "MergeBoard", "MergeCamera"   the board of plates, and the camera rig (the main camera and
-//                                 the merge, aim and ragdoll virtual cameras);
-//   "Level1", "Level2", "Level3"   the level templates: the level's controllers and their
-//                                  installers, the board and the camera;
+//   "MenuScreen", "InGameScreen", "WinScreen", "LostScreen"   the screens, made with the
+//                                  "UIController" (game/content/ScreenTemplates.h);
+//   "MergeBoard"   the board of plates;
+//   one level template per file of content/levels ("Level1", "Level2", "Level3"): the level's
+//                                  controllers and installers, its camera rig, the board, the
+//                                  rig, the target and its scenery (game/content/LevelTemplates.h);
 // and the scenes "Level1Scene", "Level2Scene", "Level3Scene", each holding a copy of its level.
 
 #include <string>

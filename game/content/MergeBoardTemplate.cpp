@@ -1,17 +1,15 @@
 #include "game/content/MergeBoardTemplate.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/GameEngine.h"
 #include "engine/core/Json.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/tween/Ease.h"
-#include "engine/vcam/CameraBrain.h"
-#include "engine/vcam/VirtualCamera.h"
 #include "game/merge/board/MergeStickmenView.h"
 #include "game/merge/board/PanelController.h"
 #include "game/merge/board/PanelPlatesView.h"
@@ -27,25 +25,6 @@ namespace {
 constexpr int kPlateLayer = 8;
 constexpr int kMergeInputLayer = 10;
 
-// One virtual camera of the rig: its starting pose, priority and lens, and how it follows.
-struct Shot {
-    glm::vec3 position{0.0f};
-    glm::vec3 rotation{0.0f};
-    float fieldOfView = 60.0f;
-    int priority = 1;
-    glm::vec3 followOffset{0.0f, 2.0f, -5.0f};
-    float followDamping = 0.3f;
-    float lookAtDamping = 0.15f;
-};
-
-struct CameraRig {
-    Shot merge;
-    Shot aim;
-    Shot ragdoll;
-    float blendTime = 0.5f;
-    Engine::Ease blendEase = Engine::Ease::InOutSine;
-};
-
 struct BoardLayout {
     glm::vec3 plateSize{1.0f};
     std::vector<glm::vec3> plates;
@@ -53,39 +32,11 @@ struct BoardLayout {
     std::vector<std::size_t> tutorialPlateQueue;
     glm::vec3 dragCenter{0.0f};
     glm::vec3 dragSize{10.0f};
-    CameraRig camera;
 };
 
 glm::vec3 Vector(const Engine::JsonReader& json) {
     if (json.Size() != 3) json.Fail("three numbers [x, y, z]");
     return {json.At(0).Float(), json.At(1).Float(), json.At(2).Float()};
-}
-
-Shot ReadShot(const Engine::JsonReader& json) {
-    Shot shot;
-    shot.position = Vector(json["position"]);
-    shot.rotation = Vector(json["rotation"]);
-    shot.fieldOfView = json["fieldOfView"].Float(10.0f, 120.0f);
-    shot.priority = json["priority"].Int();
-    if (auto offset = json.Optional("followOffset"))
-        shot.followOffset = Vector(*offset);
-    shot.followDamping = json.FloatOr("followDamping", shot.followDamping, 0.0f, 10.0f);
-    shot.lookAtDamping = json.FloatOr("lookAtDamping", shot.lookAtDamping, 0.0f, 10.0f);
-    return shot;
-}
-
-CameraRig ReadCamera(const Engine::JsonReader& json) {
-    CameraRig rig;
-    rig.merge = ReadShot(json["merge"]);
-    rig.aim = ReadShot(json["aim"]);
-    rig.ragdoll = ReadShot(json["ragdoll"]);
-    rig.blendTime = json["blendTime"].Float(0.0f, 10.0f);
-    const Engine::JsonReader ease = json["blendEase"];
-    const auto curve = Engine::EaseFromName(ease.String());
-    if (!curve)
-        ease.Fail("the name of an ease curve (\"Linear\", \"InOutSine\", ...)");
-    rig.blendEase = *curve;
-    return rig;
 }
 
 BoardLayout ReadLayout(const Engine::JsonReader& json) {
@@ -101,7 +52,6 @@ BoardLayout ReadLayout(const Engine::JsonReader& json) {
         json["tutorialPlateQueue"].Fail("at least the two plates of the tutorial's purchases");
     layout.dragCenter = Vector(json["dragSurface"]["center"]);
     layout.dragSize = Vector(json["dragSurface"]["size"]);
-    layout.camera = ReadCamera(json["camera"]);
     return layout;
 }
 
@@ -114,6 +64,43 @@ void Show(Engine::GameObject& object, const glm::vec3& size, const char* materia
     renderer.SetMesh(Engine::Mesh::Primitive(engine.GetResources(), Engine::PrimitiveType::Box));
     renderer.SetSharedMaterial(engine.GetResources().Load<Engine::Material>(material));
     renderer.SetCastShadows(false);
+}
+
+// The look of a plate's effects, by their order in VFXPlateView: busy, match, pair, merge. The
+// first three drift up off the plate for as long as they play; the merge is one burst that falls
+// back (it outlives the drag that made it, so it stays up a little longer).
+void DressEffect(Engine::ParticleEffect& effect, int kind) {
+    struct Look {
+        glm::vec4 color;
+        float rate, lifetime, speed, spread, gravity, size;
+    };
+    static const Look looks[3] = {
+        {{1.0f, 1.0f, 1.0f, 0.8f}, 12.0f, 0.8f, 0.6f, 0.25f, -0.3f, 0.08f},
+        {{0.45f, 1.0f, 0.45f, 0.9f}, 20.0f, 0.9f, 0.9f, 0.25f, -0.2f, 0.1f},
+        {{1.0f, 0.85f, 0.3f, 0.85f}, 8.0f, 1.0f, 0.5f, 0.3f, -0.2f, 0.09f},
+    };
+    effect.SetSeed(static_cast<std::uint32_t>(kind + 1));
+    if (kind < 3) {
+        const Look& look = looks[kind];
+        effect.SetColor(look.color);
+        effect.SetEmissionRate(look.rate);
+        effect.SetLifetime(look.lifetime);
+        effect.SetStartSpeed(look.speed);
+        effect.SetSpread(look.spread);
+        effect.SetGravity(look.gravity);
+        effect.SetStartSize(look.size);
+        return;
+    }
+    effect.SetColor({1.0f, 0.62f, 0.15f, 1.0f});
+    effect.SetEmissionRate(0.0f);
+    effect.SetBurstCount(28);
+    effect.SetDuration(0.1f);
+    effect.SetLifetime(1.5f);
+    effect.SetStartSpeed(2.6f);
+    effect.SetSpread(0.6f);
+    effect.SetGravity(5.0f);
+    effect.SetStartSize(0.14f);
+    effect.SetEndSize(0.3f);
 }
 
 void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
@@ -131,9 +118,11 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
         auto& vfx = object.AddComponent<VFXPlateView>();
         Engine::ParticleEffect* effects[4];
         const char* names[] = {"Busy", "Match", "Pair", "Merge"};
-        for (int e = 0; e < 4; ++e)
+        for (int e = 0; e < 4; ++e) {
             effects[e] = &engine.CreateGameObject(names[e], &object.GetTransform())
                               .AddComponent<Engine::ParticleEffect>();
+            DressEffect(*effects[e], e);
+        }
         vfx.SetEffects(*effects[0], *effects[1], *effects[2], *effects[3]);
         plate.SetViews({Engine::Ref<PlateView>(vfx)});
         plates.emplace_back(plate);
@@ -160,36 +149,6 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
          Engine::Ref<PanelView>(tutorialView)});
 }
 
-Engine::VirtualCamera& BuildShot(const Shot& shot, const char* name, Engine::GameObject& root) {
-    Engine::GameObject& object = root.GetEngine().CreateGameObject(name, &root.GetTransform());
-    object.GetTransform().SetPosition(shot.position);
-    object.GetTransform().SetEulerAngles(shot.rotation);
-    auto& camera = object.AddComponent<Engine::VirtualCamera>();
-    camera.SetPriority(shot.priority);
-    camera.SetFieldOfView(shot.fieldOfView);
-    camera.SetFollowOffset(shot.followOffset);
-    camera.SetFollowDamping(shot.followDamping);
-    camera.SetLookAtDamping(shot.lookAtDamping);
-    return camera;
-}
-
-// The main camera starts on the merge shot, so the board is framed before the brain first runs.
-void BuildCamera(const CameraRig& rig, Engine::GameObject& root) {
-    Engine::GameObject& main =
-        root.GetEngine().CreateGameObject("Main Camera", &root.GetTransform());
-    main.GetTransform().SetPosition(rig.merge.position);
-    main.GetTransform().SetEulerAngles(rig.merge.rotation);
-    auto& camera = main.AddComponent<Engine::Camera>();
-    camera.SetFieldOfView(rig.merge.fieldOfView);
-    camera.SetIsMain(true);
-    auto& brain = main.AddComponent<Engine::CameraBrain>();
-    brain.SetBlendTime(rig.blendTime);
-    brain.SetBlendEase(rig.blendEase);
-    BuildShot(rig.merge, "MergeVC", root);
-    BuildShot(rig.aim, "AimVC", root);
-    BuildShot(rig.ragdoll, "RagdollVC", root);
-}
-
 }  // namespace
 
 void RegisterMergeBoardTemplates(Engine::GameEngine& engine) {
@@ -197,7 +156,6 @@ void RegisterMergeBoardTemplates(Engine::GameEngine& engine) {
     const nlohmann::json document = Engine::ParseJsonFile(file);
     auto layout = std::make_shared<const BoardLayout>(ReadLayout(Engine::JsonReader(document, file.string())));
     engine.GetTemplates().Register({"MergeBoard", [layout](Engine::GameObject& root) { BuildBoard(*layout, root); }});
-    engine.GetTemplates().Register({"MergeCamera", [layout](Engine::GameObject& root) { BuildCamera(layout->camera, root); }});
 }
 
 }  // namespace Game

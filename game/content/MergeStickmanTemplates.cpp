@@ -50,8 +50,8 @@ Bone AddBone(Engine::GameObject& parent, const char* name, const glm::vec3& loca
 }
 
 // A capsule the size of the bone's collider (the generated capsule is 1 wide and 2 tall).
-void Dress(Engine::Transform& bone, const Engine::Ref<Engine::Mesh>& mesh,
-           const Engine::Ref<Engine::Material>& material) {
+Engine::MeshRenderer& Dress(Engine::Transform& bone, const Engine::Ref<Engine::Mesh>& mesh,
+                            const Engine::Ref<Engine::Material>& material) {
     const auto* capsule = bone.GetGameObject().GetComponent<Engine::CapsuleCollider>();
     Engine::GameObject& look = bone.GetEngine().CreateGameObject("Look", &bone);
     look.GetTransform().SetLocalPosition(capsule->Center());
@@ -60,6 +60,7 @@ void Dress(Engine::Transform& bone, const Engine::Ref<Engine::Mesh>& mesh,
     auto& renderer = look.AddComponent<Engine::MeshRenderer>();
     renderer.SetMesh(mesh);
     renderer.SetSharedMaterial(material);
+    return renderer;
 }
 
 void Joint(const Bone& child, const Bone& parent, const glm::vec3& anchor, float swing1,
@@ -133,6 +134,9 @@ void BuildMergeStickman(Engine::GameObject& root, const MergeStickmanBody& b) {
     const Engine::Ref<Engine::Mesh> capsuleMesh =
         Engine::Mesh::Primitive(engine.GetResources(), Engine::PrimitiveType::Capsule);
     for (std::size_t i = 1; i < bones.size(); ++i) Dress(*bones[i].transform, capsuleMesh, colour);
+    // One disc under the whole figure rather than one per limb, which would overlap into a blot.
+    bones[1].transform->Find("Look")->GetGameObject().GetComponent<Engine::MeshRenderer>()
+        ->SetCastShadows(true);
 
     // The handle the body hangs from while held: no shape, no gravity, it only carries the joint.
     Engine::GameObject& mover = engine.CreateGameObject("Mover", &root.GetTransform());
@@ -200,6 +204,11 @@ void RegisterMergeStickmanTemplates(Engine::GameEngine& engine, const MergeStick
 
 void RegisterMergeStickmanTemplates(Engine::GameEngine& engine) {
     RegisterMergeStickmanTemplates(engine, GameConfig::Get().GetMergeStickmanConfig());
+}
+
+void DressStickmanPart(Engine::Transform& part, const Engine::Ref<Engine::Mesh>& capsuleMesh,
+                       const Engine::Ref<Engine::Material>& material) {
+    Dress(part, capsuleMesh, material);
 }
 
 }  // namespace Game

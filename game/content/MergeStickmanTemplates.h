@@ -17,9 +17,14 @@
 // Every bone carries a rigid body and a collider on the ragdoll layer (12) and is jointed to its
 // parent bone; kinematic while standing, loose while held.
 
+#include "engine/core/Ref.h"
+
 namespace Engine {
 class GameEngine;
-}
+class Material;
+class Mesh;
+class Transform;
+}  // namespace Engine
 
 namespace Game {
 
@@ -30,5 +35,10 @@ class MergeStickmanConfig;
 void RegisterMergeStickmanTemplates(Engine::GameEngine& engine, const MergeStickmanConfig& config);
 // The same with the configuration root's MergeStickmanConfig.
 void RegisterMergeStickmanTemplates(Engine::GameEngine& engine);
+
+// The look of one stickman part: a capsule the size of the part's CapsuleCollider, in
+// `material`. The thrown stickmen wear the same looks as the merge stickmen.
+void DressStickmanPart(Engine::Transform& part, const Engine::Ref<Engine::Mesh>& capsuleMesh,
+                       const Engine::Ref<Engine::Material>& material);
 
 }  // namespace Game

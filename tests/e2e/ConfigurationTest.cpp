@@ -55,6 +55,8 @@ TEST(Configuration, EachKindOfFaultStopsTheGameWithOneClearLine) {
          "/mergeConfig"},
         {"dangling template", "LevelSystem",
          Patched("LevelSystem", {{"levelTemplates", {"Level1", "Level9"}}}), "/levelTemplates/1"},
+        {"destruction tuning", "FractureSettings",
+         Patched("FractureSettings", {{"solverIterations", 0}}), "/solverIterations"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

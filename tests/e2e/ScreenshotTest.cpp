@@ -17,8 +17,11 @@ std::pair<int, int> PngSize(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     unsigned char header[24] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
-    if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
-    auto be = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G')
+        return {0, 0};
+    auto be = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
     return {be(16), be(20)};
 }
 
@@ -36,8 +39,8 @@ TEST(Screenshot, AHeadlessRunWritesThePngOfTheFrameAsked) {
     for (const Case& c : cases) {
         TempDir save;
         const auto file = save.Path() / "shots" / "frame.png";
-        std::vector<std::string> arguments{"--headless", "--save-dir", save.Path().string(), "--screenshot",
-                                           file.string()};
+        std::vector<std::string> arguments{"--headless", "--save-dir", save.Path().string(),
+                                           "--screenshot", file.string()};
         arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
         const auto run = RunGame(arguments);
         EXPECT_EQ(run.exitStatus, c.status) << run.err;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameEngine.h"
+#include "engine/fracture/FractureSettingsAsset.h"
 #include "game/core/config/CameraBehaviourConfig.h"
 #include "game/core/config/CheatConfig.h"
 #include "game/core/config/GameConfig.h"
@@ -11,6 +12,9 @@
 #include "game/core/config/LevelSystem.h"
 #include "game/core/config/RewardsConfig.h"
 #include "game/merge/MergeConfig.h"
+#include "game/throwing/PlayerGeneralConfig.h"
+#include "game/throwing/ThrowStickmanData.h"
+#include "game/throwing/ThrowStickmanGeneralConfig.h"
 
 namespace Game {
 
@@ -48,8 +52,12 @@ void LoadConfiguration(Engine::GameEngine& engine) {
     (void)store.LoadAll<CameraBehaviourConfig>();
     (void)store.LoadAll<RewardsConfig>();
     (void)store.LoadAll<MergeConfig>();
+    (void)store.LoadAll<PlayerGeneralConfig>();
+    (void)store.LoadAll<ThrowStickmanGeneralConfig>();
+    (void)store.LoadAll<ThrowStickmanData>();
     (void)store.LoadAll<LevelSystem>();
     (void)store.LoadAll<LevelData>();
+    (void)store.LoadAll<Engine::Assets::FractureSettings>();
     (void)SingletonAsset<GameConfig>::Instance();
     (void)SingletonAsset<LevelSystem>::Instance();
 }

@@ -8,6 +8,10 @@
 #include "game/core/config/RewardsConfig.h"
 #include "game/merge/MergeConfig.h"
 #include "game/merge/MergeStickmanConfig.h"
+#include "game/screens/UIConfig.h"
+#include "game/target/BuildStickmanGeneralConfig.h"
+#include "game/throwing/PlayerGeneralConfig.h"
+#include "game/throwing/ThrowStickmanGeneralConfig.h"
 
 namespace Game {
 
@@ -16,7 +20,9 @@ using ConfigFields::LoadReferencedAsset;
 void GameConfig::Load(const Engine::JsonReader& json, Engine::ResourceStore& store) {
     ConfigFields::RejectUnknownFields(
         json, {"logsSettings", "generallGameConfig", "rewardsConfig", "cameraBehaviourConfig",
-               "mergeConfig", "cheatConfig", "inputConfig", "mergeStickmanConfig"});
+               "mergeConfig", "cheatConfig", "inputConfig", "mergeStickmanConfig",
+               "playerGeneralConfig", "throwStickmanGeneralConfig",
+               "buildStickmanGeneralConfig", "uiConfig"});
     _logsSettings = LogsSettings::Read(json["logsSettings"]);
     _generallGameConfig =
         LoadReferencedAsset<GenerallGameConfig>(json["generallGameConfig"], store);
@@ -28,6 +34,13 @@ void GameConfig::Load(const Engine::JsonReader& json, Engine::ResourceStore& sto
     _inputConfig = LoadReferencedAsset<InputConfig>(json["inputConfig"], store);
     _mergeStickmanConfig =
         LoadReferencedAsset<MergeStickmanConfig>(json["mergeStickmanConfig"], store);
+    _playerGeneralConfig =
+        LoadReferencedAsset<PlayerGeneralConfig>(json["playerGeneralConfig"], store);
+    _throwStickmanGeneralConfig = LoadReferencedAsset<ThrowStickmanGeneralConfig>(
+        json["throwStickmanGeneralConfig"], store);
+    _buildStickmanGeneralConfig = LoadReferencedAsset<BuildStickmanGeneralConfig>(
+        json["buildStickmanGeneralConfig"], store);
+    _uiConfig = LoadReferencedAsset<UIConfig>(json["uiConfig"], store);
 }
 
 }  // namespace Game

@@ -17,13 +17,17 @@
 
 namespace Game {
 
+class BuildStickmanGeneralConfig;
 class CameraBehaviourConfig;
 class CheatConfig;
 class GenerallGameConfig;
 class InputConfig;
 class MergeConfig;
 class MergeStickmanConfig;
+class PlayerGeneralConfig;
 class RewardsConfig;
+class ThrowStickmanGeneralConfig;
+class UIConfig;
 
 class GameConfig : public SingletonAsset<GameConfig> {
 public:
@@ -40,6 +44,15 @@ public:
     const CheatConfig& GetCheatConfig() const { return *_cheatConfig; }
     const InputConfig& GetInputConfig() const { return *_inputConfig; }
     const MergeStickmanConfig& GetMergeStickmanConfig() const { return *_mergeStickmanConfig; }
+    const PlayerGeneralConfig& GetPlayerGeneralConfig() const { return *_playerGeneralConfig; }
+    // Not const: the start-up step builds the kind-to-template table inside it (Init).
+    ThrowStickmanGeneralConfig& GetThrowStickmanGeneralConfig() const {
+        return *_throwStickmanGeneralConfig;
+    }
+    const UIConfig& GetUIConfig() const { return *_uiConfig; }
+    const BuildStickmanGeneralConfig& GetBuildStickmanGeneralConfig() const {
+        return *_buildStickmanGeneralConfig;
+    }
 
 private:
     Game::LogsSettings _logsSettings;
@@ -50,6 +63,10 @@ private:
     Engine::Ref<CheatConfig> _cheatConfig;
     Engine::Ref<InputConfig> _inputConfig;
     Engine::Ref<MergeStickmanConfig> _mergeStickmanConfig;
+    Engine::Ref<PlayerGeneralConfig> _playerGeneralConfig;
+    Engine::Ref<ThrowStickmanGeneralConfig> _throwStickmanGeneralConfig;
+    Engine::Ref<UIConfig> _uiConfig;
+    Engine::Ref<BuildStickmanGeneralConfig> _buildStickmanGeneralConfig;
 };
 
 }  // namespace Game

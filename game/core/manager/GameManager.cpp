@@ -8,6 +8,7 @@
 #include "game/merge/MergeConfig.h"
 #include "game/merge/MergeStickmanStorage.h"
 #include "game/screens/UIController.h"
+#include "game/throwing/ThrowStickmanGeneralConfig.h"
 
 namespace Game {
 
@@ -26,6 +27,7 @@ void GameManager::Inject(const Engine::DiContainer& container) {
 
 void GameManager::Awake() {
     GameConfig::Get().GetMergeConfig().InitMergeMatch();
+    GameConfig::Get().GetThrowStickmanGeneralConfig().Init();
     _storageManager->Init();
     _mergeStickmanStorage->Init();
     _uiController->InitController();

@@ -30,9 +30,9 @@ glm::vec3 Vec(const nlohmann::json& j) {
 
 // The shipped rig's shot of `name` ("merge", "aim").
 const nlohmann::json& ShippedShot(const char* name) {
-    static const nlohmann::json board = Engine::ParseJsonFile(
-        std::filesystem::path(STICKFLING_SOURCE_DIR) / "content" / "board" / "MergeBoard.json");
-    return board["camera"][name];
+    static const nlohmann::json level = Engine::ParseJsonFile(
+        std::filesystem::path(STICKFLING_SOURCE_DIR) / "content" / "levels" / "Level1.json");
+    return level["camera"][name];
 }
 
 VirtualCamera& Shot(GameWorld& game, const char* name) {
@@ -136,12 +136,12 @@ TEST(LevelCamera, BadRigDataNamesTheFileAndTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
-        GameWorld game({.patches = {{"board/MergeBoard", {{"camera", c.camera}}}}});
+        GameWorld game({.patches = {{"levels/Level1", {{"camera", c.camera}}}}});
         try {
             game.Start();
             ADD_FAILURE() << "no error";
         } catch (const Engine::ContentError& error) {
-            EXPECT_NE(error.File().find("MergeBoard.json"), std::string::npos) << error.File();
+            EXPECT_NE(error.File().find("Level1.json"), std::string::npos) << error.File();
             EXPECT_EQ(error.Pointer(), c.pointer);
         }
     }

@@ -11,6 +11,7 @@
 #include "game/core/manager/LevelTemplateManager.h"
 #include "game/core/storage/StorageManager.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/LevelRun.h"
 
 using namespace Game;
 using namespace Game::Events;
@@ -53,8 +54,8 @@ TEST(LevelChanges, IndicesAndTheLevelCreated) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameWorld game(
-            {.patches = {{"GenerallGameConfig",
-                          {{"completeDestructionPercent", 50}, {"finalProgressCheckDelay", 0.5}}}},
+            {.patches = Testing::WithoutTargets({{"GenerallGameConfig",
+                          {{"completeDestructionPercent", 50}, {"finalProgressCheckDelay", 0.5}}}}),
              .seed = ReturningPlayer(c.index)});
         game.Start();
         Engine::Ref<LevelController> before(game.Level());

@@ -15,6 +15,7 @@
 #include "game/sdk/VelkornSDK.h"
 #include "game/throwing/PlayerStatesController.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/LevelRun.h"
 
 using namespace Game;
 using namespace Game::Events;
@@ -42,7 +43,7 @@ nlohmann::json General(int percent, float stress = 1.5f, float check = 2.5f) {
 }
 
 TEST(LevelFlow, TheFirstLaunchPassesThroughTheMergePhaseAndPaysTwoPurchasesAtTheEnd) {
-    GameWorld game;
+    GameWorld game({.patches = Testing::WithoutTargets()});
     game.Watch<LevelEvents::OnEnterMergeLevelEvent>();
     game.Watch<LevelEvents::OnEnterStartProccessLevelEvent>();
     game.Watch<LevelEvents::OnInitStickmanContainer>(
@@ -89,7 +90,7 @@ TEST(LevelFlow, TheDestructionPercentIsWholeAndCompletesAtTheThreshold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.figures << " figures, threshold " << c.threshold);
-        GameWorld game({.patches = {{"GenerallGameConfig", General(c.threshold)}},
+        GameWorld game({.patches = Testing::WithoutTargets({{"GenerallGameConfig", General(c.threshold)}}),
                         .seed = ReturningPlayer(1)});
         EnterThrowPhase(game, c.figures);
         game.Watch<LevelEvents::OnDestuctionProgressUpdate>(
@@ -142,7 +143,7 @@ TEST(LevelFlow, TheFinalCheckAfterTheRigRunsEmpty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameWorld game({.patches = {{"GenerallGameConfig", General(80, 1.5f, 3.0f)}},
+        GameWorld game({.patches = Testing::WithoutTargets({{"GenerallGameConfig", General(80, 1.5f, 3.0f)}}),
                         .seed = ReturningPlayer(1)});
         EnterThrowPhase(game, 10);
         game.Raise(OtherEvents::OnActivatedRagdollCount(3));
@@ -249,7 +250,7 @@ TEST(LevelFlow, RewardsComeFromTheTableOfTheLevelJustPlayed) {
     const Case cases[] = {{true, 420, 3}, {false, 150, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.win);
-        GameWorld game({.patches = {{"GenerallGameConfig", General(50, 1.0f, 1.0f)}},
+        GameWorld game({.patches = Testing::WithoutTargets({{"GenerallGameConfig", General(50, 1.0f, 1.0f)}}),
                         .seed = ReturningPlayer(2)});
         EnterThrowPhase(game, 2);
         if (c.win)
@@ -311,7 +312,7 @@ TEST(LevelFlow, CompletingLevelOneReportsLevelOneTwice) {
     AnalyticsRecorder& recorder = VelkornSDK::UseRecorder();
     {
         GameWorld game(
-            {.patches = {{"GenerallGameConfig", General(50)}}, .seed = ReturningPlayer(0)});
+            {.patches = Testing::WithoutTargets({{"GenerallGameConfig", General(50)}}), .seed = ReturningPlayer(0)});
         EnterThrowPhase(game, 2);
         game.Raise(OtherEvents::OnActivatedRagdollCount(1));
         EXPECT_EQ(game.Storage().CurrentLevelIndex(), 1);

@@ -10,6 +10,7 @@
 #include "game/merge/MergeStickmanKinds.h"
 #include "game/merge/MergeStickmanStorage.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/LevelRun.h"
 
 using namespace Game;
 using namespace Game::Events;
@@ -23,7 +24,7 @@ protected:
     // Runs the game on the shared save folder: `play` acts after start-up, then the app quits.
     void Run(const std::function<void(GameWorld&)>& play) {
         GameWorld game(
-            {.patches = {{"GenerallGameConfig", {{"completeDestructionPercent", 50}}}},
+            {.patches = Testing::WithoutTargets({{"GenerallGameConfig", {{"completeDestructionPercent", 50}}}}),
              .makeStore = [this] { return Engine::SqliteKeyValueStore::Open(_save.Path()); }});
         game.Start();
         play(game);

@@ -1,0 +1,27 @@
+#pragma once
+// The level templates, built from the level files content/levels/<Name>.json (format:
+// docs/level-format.md). Each file becomes a template of its name ("Level1") and a scene
+// "<Name>Scene" holding a copy of it. Every file is read and checked at registration, so bad
+// level data stops the game at start-up with a ContentError naming the file and the field.
+//
+// A level's content: the level controller with the player states and camera controllers it
+// starts (each bound for injection by its installer), the camera rig (the main camera and the
+// "MergeVC", "AimVC" and "RagdollVC" shots), the merge board, the throwing rig ("ThrowRig", at
+// the level's rig pose, when that template is registered), the clean-up (GarbageCollector), the
+// background scenery, and the level's world (a LevelGameWorldController, hidden in the merge
+// phase) holding the platform and the build units with their target figures.
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameEngine;
+}
+
+namespace Game {
+
+// Registers a template and a scene per file of content/levels; returns the template names in
+// file-name order.
+std::vector<std::string> RegisterLevelTemplates(Engine::GameEngine& engine);
+
+}  // namespace Game
