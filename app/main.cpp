@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         }
         Engine::Input& inputModule = engine.AddModule<Engine::Input>(std::move(input));
         engine.AddModule<Engine::UiSystem>(inputModule);
-        engine.AddModule<Engine::Physics>(engine);
+        Engine::Physics& physics = engine.AddModule<Engine::Physics>(engine);
         engine.AddModule<Engine::Tweens>();
         // Frames are drawn only when someone looks at them: in the window, or off-screen for a
         // headless screenshot.
@@ -137,6 +137,14 @@ int main(int argc, char** argv) {
                 ? static_cast<Engine::Renderer&>(engine.AddModule<Engine::NullRenderer>(engine))
                 : engine.AddModule<Engine::OpenGLRenderer>(engine, Engine::EglOffscreenContext::Create());
         if (options.screenshotAt > 0) renderer.RequestScreenshot(options.screenshot, options.screenshotAt);
+        // Shadows lie on the scenery below a figure: the board's plates, the platform, the ground.
+        const Engine::LayerMask surfaces = physics.Layers().GetMask({"Default", "Plate", "Ground"});
+        renderer.SetGroundProbe([surfaces](const glm::vec3& from) -> std::optional<float> {
+            Engine::RaycastHit hit;
+            if (!Engine::Physics::Raycast(from, {0.0f, -1.0f, 0.0f}, 50.0f, surfaces, hit))
+                return std::nullopt;
+            return hit.point.y;
+        });
         Game::VelkornSDK::UseFileSink(saveDir);
 
         Game::LoadConfiguration(engine);

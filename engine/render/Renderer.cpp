@@ -28,8 +28,10 @@ namespace Engine {
 
 namespace {
 
-// The disc under a renderer: centred below its world bounds, as wide as they are.
-BlobShadow ShadowOf(const Mesh& mesh, const glm::mat4& model, float groundHeight) {
+// The disc under a renderer: centred below its world bounds, as wide as they are, on the surface
+// the probe finds below them (or at the ground height).
+BlobShadow ShadowOf(const Mesh& mesh, const glm::mat4& model, float groundHeight,
+                    const Renderer::GroundProbe& probe) {
     const glm::vec3 lo = mesh.BoundsMin();
     const glm::vec3 hi = mesh.BoundsMax();
     glm::vec3 worldLo(0.0f), worldHi(0.0f);
@@ -42,6 +44,11 @@ BlobShadow ShadowOf(const Mesh& mesh, const glm::mat4& model, float groundHeight
     }
     const glm::vec3 centre = (worldLo + worldHi) * 0.5f;
     const glm::vec3 extent = worldHi - worldLo;
+    if (probe) {
+        // A hair above the surface, so the disc is not lost in it.
+        if (const std::optional<float> surface = probe({centre.x, worldLo.y, centre.z}))
+            groundHeight = *surface + 0.005f;
+    }
     return {{centre.x, groundHeight, centre.z}, 0.6f * std::max(extent.x, extent.z)};
 }
 
@@ -313,7 +320,7 @@ RenderFrame Renderer::Collect() const {
         const glm::mat4 model = poses.Drawn(renderer->GetTransform());
         frame.batches[found->second].models.push_back(model);
         if (renderer->CastShadows())
-            frame.shadows.push_back(ShadowOf(*mesh, model, _settings.groundHeight));
+            frame.shadows.push_back(ShadowOf(*mesh, model, _settings.groundHeight, _groundProbe));
     }
     CollectLines(frame, camera->GetTransform().Position());
     CollectParticles(frame);

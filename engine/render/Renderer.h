@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -133,6 +134,12 @@ public:
     const RenderSettings& Settings() const { return _settings; }
     void SetSettings(const RenderSettings& settings) { _settings = settings; }
 
+    // Where a blob shadow lies: given the point under a caster's bounds (at their lowest
+    // height), the height of the surface below it, or nothing to use RenderSettings'
+    // groundHeight. The app asks the physics world, so shadows lie on plates and platforms too.
+    using GroundProbe = std::function<std::optional<float>(const glm::vec3& from)>;
+    void SetGroundProbe(GroundProbe probe) { _groundProbe = std::move(probe); }
+
     const RenderStats& LastFrameStats() const { return _stats; }
     std::int64_t FramesDrawn() const { return _framesDrawn; }
 
@@ -165,6 +172,7 @@ private:
 
     GameEngine& _engine;
     RenderSettings _settings;
+    GroundProbe _groundProbe;
     RenderStats _stats;
     std::int64_t _framesDrawn = 0;
     std::optional<PendingScreenshot> _screenshot;

@@ -379,19 +379,21 @@ void BuildLevel(const LevelFile& file, Engine::GameObject& root) {
     Engine::GameObject& board = engine.Instantiate("MergeBoard", {.parent = &root.GetTransform()});
     board.GetTransform().SetPosition(file.board.position);
     board.GetTransform().SetEulerAngles(file.board.rotation);
-    if (engine.GetTemplates().Contains("ThrowRig")) {
-        Engine::GameObject& rig = engine.Instantiate("ThrowRig", {.parent = &root.GetTransform()});
-        rig.GetTransform().SetPosition(file.rig.position);
-        rig.GetTransform().SetEulerAngles(file.rig.rotation);
-    }
 
     auto& collector = engine.CreateGameObject("GarbageCollector", &root.GetTransform())
                           .AddComponent<GarbageCollector>();
     collector.SetActivateDeleteDelay(file.activateDeleteDelay);
     collector.SetDeletePerSeconds(file.deletePerSeconds);
 
+    // What only the throw phase shows: the rig, the platform and the structure. Hidden while
+    // the board is in use, so the slingshot never stands among the plates.
     Engine::GameObject& world = engine.CreateGameObject("World", &root.GetTransform());
     world.AddComponent<LevelGameWorldController>();
+    if (engine.GetTemplates().Contains("ThrowRig")) {
+        Engine::GameObject& rig = engine.Instantiate("ThrowRig", {.parent = &world.GetTransform()});
+        rig.GetTransform().SetPosition(file.rig.position);
+        rig.GetTransform().SetEulerAngles(file.rig.rotation);
+    }
     BuildBox(file.platform, world.GetTransform(), false);
     for (const Unit& unit : file.units)
         BuildUnitOf(unit, file.figure, world.GetTransform());

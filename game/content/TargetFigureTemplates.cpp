@@ -67,8 +67,11 @@ Engine::GameObject& BuildTargetFigure(Engine::Transform& parent, const glm::vec3
     torsoCollider.SetHeight(0.4f * h);
     torsoShape.GetTransform().SetLocalPosition({0.0f, 0.04f * h, 0.0f});
     std::vector<Engine::Ref<Engine::MeshRenderer>> renderers;
-    renderers.emplace_back(
-        AddLook(torsoShape, Engine::PrimitiveType::Capsule, {0.2f * h, 0.2f * h, 0.2f * h}));
+    Engine::MeshRenderer& torsoLook =
+        AddLook(torsoShape, Engine::PrimitiveType::Capsule, {0.2f * h, 0.2f * h, 0.2f * h});
+    // The figure's one shadow: under the torso, wherever the figure stands or falls.
+    torsoLook.SetCastShadows(true);
+    renderers.emplace_back(torsoLook);
 
     Engine::GameObject& sensor = engine.CreateGameObject("Sensor", &root.GetTransform());
     sensor.SetLayer(kTargetLayer);

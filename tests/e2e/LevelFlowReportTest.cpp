@@ -1,5 +1,5 @@
 // The report's level flow after a first launch played by an input script: two throws at the
-// first level's wall.
+// first level's wall, then the win screen's continue button into the second level.
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,26 @@ using Testing::TempDir;
 
 namespace {
 
-nlohmann::json Play(const TempDir& save, const nlohmann::json& actions, int frames) {
+nlohmann::json Report(const TempDir& save, const nlohmann::json& actions, int frames) {
     const auto script = save.Write("throws.json", nlohmann::json{{"actions", actions}}.dump());
     const auto file = save.Path() / "report.json";
     const auto run = RunGame({"--headless", "--frames", std::to_string(frames), "--save-dir",
                               save.Path().string(), "--input-script", script.string(), "--report",
                               file.string()});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    return Engine::ParseJsonFile(file)["levelFlow"];
+    return Engine::ParseJsonFile(file);
+}
+
+nlohmann::json Play(const TempDir& save, const nlohmann::json& actions, int frames) {
+    return Report(save, actions, frames)["levelFlow"];
+}
+
+// The shown widget of that name, or null.
+nlohmann::json Widget(const nlohmann::json& report, const std::string& name) {
+    for (const auto& widget : report["screens"]["widgets"])
+        if (widget["name"] == name)
+            return widget;
+    return nullptr;
 }
 
 nlohmann::json Throw(int frame, int pullY) {
@@ -29,14 +41,15 @@ nlohmann::json Throw(int frame, int pullY) {
         {{"frame", frame + 40}, {"action", "up"}}};
 }
 
-TEST(LevelFlowReport, ShowsTheDestructionOfAWonLevel) {
+TEST(LevelFlowReport, ShowsTheDestructionOfAWonLevelAndContinuesToTheNext) {
     TempDir save;
     nlohmann::json actions = nlohmann::json::array();
     for (const auto& action : Throw(10, -260))
         actions.push_back(action);
     for (const auto& action : Throw(250, 0))
         actions.push_back(action);
-    const nlohmann::json flow = Play(save, actions, 700);
+    const nlohmann::json won = Report(save, actions, 700);
+    const nlohmann::json& flow = won["levelFlow"];
     EXPECT_EQ(flow["controllers"]["LevelController"], "LevelCompleteState");
     EXPECT_EQ(flow["destructionPercent"], 100.0);
     EXPECT_EQ(flow["figuresTotal"], 100);
@@ -45,6 +58,30 @@ TEST(LevelFlowReport, ShowsTheDestructionOfAWonLevel) {
     EXPECT_EQ(flow["stickmenInRig"], 0);
     ASSERT_EQ(flow["buildUnits"].size(), 2u);
     EXPECT_EQ(flow["buildUnits"][0]["figures"], 50);
+
+    // The win screen: level 1 done, its reward paid and the next level stored.
+    EXPECT_EQ(won["screens"]["state"], "WinUIState");
+    EXPECT_EQ(Widget(won, "LevelCounter")["text"], "LEVEL 1");
+    const int money = won["store"]["MoneyCountKey"].get<int>();
+    EXPECT_GT(money, 0);
+    EXPECT_EQ(Widget(won, "RewardCounter")["text"], "+" + std::to_string(money));
+    EXPECT_EQ(won["store"]["HighScoreLevelIndex"], 1);
+    const nlohmann::json button = Widget(won, "ContinueButton");
+    ASSERT_TRUE(button.is_object());
+    ASSERT_TRUE(button["interactable"].get<bool>());
+
+    // The same run again, with a tap on continue: the second level's merge phase and its menu.
+    const float x = button["rect"][0].get<float>() + button["rect"][2].get<float>() / 2;
+    const float y = button["rect"][1].get<float>() + button["rect"][3].get<float>() / 2;
+    actions.push_back({{"frame", 701}, {"action", "down"}, {"x", x}, {"y", y}});
+    actions.push_back({{"frame", 703}, {"action", "up"}});
+    TempDir again;
+    const nlohmann::json next = Report(again, actions, 760);
+    EXPECT_EQ(next["levelFlow"]["controllers"]["LevelController"], "LevelMergeState");
+    EXPECT_EQ(next["screens"]["state"], "MenuUIState");
+    EXPECT_EQ(Widget(next, "LevelCounter")["text"], "level 2");
+    EXPECT_EQ(Widget(next, "MoneyCounter")["text"], std::to_string(money));
+    EXPECT_EQ(next["store"]["LevelLoopIndexKey"], 1);
 }
 
 TEST(LevelFlowReport, BeforeAnyThrowNothingIsDestroyed) {

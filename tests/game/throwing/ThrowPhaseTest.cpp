@@ -29,24 +29,16 @@ TEST(ThrowPhase, AFingerAimsRightAndUpAndThrowsTheLoadedStickmanThatWay) {
     finger.Down(5, {360, 400}).Move(6, {420, 400}, 10).Move(16, {420, 300}, 5).Up(50);
     Testing::GameWorld game({.seed = Testing::ReturningPlayer(), .input = std::move(finger)});
     game.Start();
-    PlayerController* rig = game.GetEngine().FindObjectOfType<PlayerController>();
-    if (rig == nullptr) {
-        // The level does not place a rig of its own: put one in it, turned to face +X.
-        Engine::Transform& level = game.Level()->GetTransform().Root();
-        rig = game.GetEngine()
-                  .Instantiate("ThrowRig", {.parent = &level,
-                                            .position = glm::vec3(-20, 0, 0),
-                                            .rotation = Engine::QuaternionFromEuler({0, 90, 0})})
-                  .GetComponent<PlayerController>();
-    }
-    ASSERT_NE(rig, nullptr);
-    const LaunchPoint* launch = rig->GetGameObject().GetComponentInChildren<LaunchPoint>();
-    const glm::vec3 restForward = launch->GetForwardDirection();
     game.Watch<PlayerEvents::OnShooted>();
     game.Watch<PlayerEvents::OnStickmanCountUpdate>(
         [](const auto& r) { return std::to_string(r.GetValue()); });
 
+    // The rig stands in the level's world, which shows from the throw phase on.
     game.Raise(UIEvents::OnStartEvent());
+    PlayerController* rig = game.GetEngine().FindObjectOfType<PlayerController>();
+    ASSERT_NE(rig, nullptr);
+    const LaunchPoint* launch = rig->GetGameObject().GetComponentInChildren<LaunchPoint>();
+    const glm::vec3 restForward = launch->GetForwardDirection();
     BaseThrowStickmanController* loaded =
         rig->GetGameObject().GetComponent<PlayerThrowView>()->GetCurrentController();
     ASSERT_NE(loaded, nullptr) << "the two Babies owned are in the rig";
