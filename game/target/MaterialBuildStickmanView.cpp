@@ -11,18 +11,15 @@ namespace {
 
 // Every slot of `renderer` in `material`. A renderer of several slots gets its whole list
 // replaced and assigned back; one of fewer than two just its shared material.
-template <class TRenderer>
-void Recolour(TRenderer& renderer, Engine::Material& material) {
-    if constexpr (requires { renderer.SharedMaterials(); }) {
-        auto materials = renderer.SharedMaterials();
-        if (materials.size() >= 2) {
-            for (auto& slot : materials)
-                slot = Engine::Ref<Engine::Material>(material);
-            renderer.SetSharedMaterials(std::move(materials));
-            return;
-        }
+void Recolour(Engine::MeshRenderer& renderer, Engine::Material& material) {
+    std::vector<Engine::Ref<Engine::Material>> materials = renderer.SharedMaterials();
+    if (materials.size() < 2) {
+        renderer.SetSharedMaterial(Engine::Ref<Engine::Material>(material));
+        return;
     }
-    renderer.SetSharedMaterial(Engine::Ref<Engine::Material>(material));
+    for (auto& slot : materials)
+        slot = Engine::Ref<Engine::Material>(material);
+    renderer.SetSharedMaterials(std::move(materials));
 }
 
 }  // namespace

@@ -75,6 +75,13 @@ TEST_F(TargetFigureTest, TurnsRagdollOnceWhicheverWayItIsFreed) {
         SCOPED_TRACE(static_cast<int>(way));
         game.ClearRaised();
         BuildStickmanController& figure = Figure();
+        // One renderer of three material slots beside those of one: every slot ends ragdoll.
+        Engine::MeshRenderer& multi = *figure.GetGameObject()
+                                           .GetComponent<MaterialBuildStickmanView>()
+                                           ->StickmanSMRList()
+                                           .front();
+        multi.SetSharedMaterials(
+            {multi.SharedMaterial(), multi.SharedMaterial(), multi.SharedMaterial()});
         if (way != Way::LevelWon && way != Way::LevelWonThenKit)
             Piece(figure).Activate(true);
         if (way != Way::Kit)
@@ -95,7 +102,9 @@ TEST_F(TargetFigureTest, TurnsRagdollOnceWhicheverWayItIsFreed) {
             figure.GetGameObject().GetComponent<MaterialBuildStickmanView>()->StickmanSMRList();
         ASSERT_FALSE(renderers.empty());
         for (const auto& renderer : renderers)
-            EXPECT_EQ(renderer->SharedMaterial().Get(), RagdollMaterial());
+            for (const auto& slot : renderer->SharedMaterials())
+                EXPECT_EQ(slot.Get(), RagdollMaterial());
+        EXPECT_EQ(multi.SharedMaterials().size(), 3u);
         game.GetEngine().DestroyImmediate(figure.GetTransform().Root().GetGameObject());
     }
 }
