@@ -145,6 +145,16 @@ float JsonReader::Float(float min, float max) const {
     return static_cast<float>(v);
 }
 
+glm::vec2 JsonReader::Vector2(float min, float max) const {
+    Require(_value->is_array() && _value->size() == 2, "an array of 2 numbers");
+    return {At(0).Float(min, max), At(1).Float(min, max)};
+}
+
+glm::vec3 JsonReader::Vector3(float min, float max) const {
+    Require(_value->is_array() && _value->size() == 3, "an array of 3 numbers");
+    return {At(0).Float(min, max), At(1).Float(min, max), At(2).Float(min, max)};
+}
+
 bool JsonReader::Bool() const {
     Require(_value->is_boolean(), "true or false");
     return _value->get<bool>();

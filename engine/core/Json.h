@@ -2,6 +2,7 @@
 // Reading JSON content with the file and field at hand, so that every complaint about bad data
 // names the file, the field (as a JSON pointer) and what was expected.
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -50,6 +51,9 @@ public:
     float Float(float min = -3.402823466e+38f, float max = 3.402823466e+38f) const;
     bool Bool() const;
     std::string String() const;
+    // An array of exactly 2 (3) numbers, each within [min, max].
+    glm::vec2 Vector2(float min = -3.402823466e+38f, float max = 3.402823466e+38f) const;
+    glm::vec3 Vector3(float min = -3.402823466e+38f, float max = 3.402823466e+38f) const;
     // One of `choices`, returned as its index.
     std::size_t Choice(const std::vector<std::string_view>& choices) const;
 

@@ -22,6 +22,7 @@
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/camera/CameraController.h"
+#include "game/content/Looks.h"
 #include "game/content/TargetFigureTemplates.h"
 #include "game/core/config/ConfigFields.h"
 #include "game/core/config/LevelTemplate.h"
@@ -104,14 +105,8 @@ struct LevelFile {
 
 // ---- reading ------------------------------------------------------------------------------
 
-glm::vec3 Vector(const Engine::JsonReader& json) {
-    if (!json.IsArray() || json.Size() != 3)
-        json.Fail("three numbers [x, y, z]");
-    return {json.At(0).Float(), json.At(1).Float(), json.At(2).Float()};
-}
-
 glm::vec3 Size(const Engine::JsonReader& json) {
-    const glm::vec3 size = Vector(json);
+    const glm::vec3 size = json.Vector3();
     if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f))
         json.Fail("three sizes above 0 [x, y, z], metres");
     return size;
@@ -119,18 +114,18 @@ glm::vec3 Size(const Engine::JsonReader& json) {
 
 Pose ReadPose(const Engine::JsonReader& json) {
     RejectUnknownFields(json, {"position", "rotation"});
-    return {Vector(json["position"]), Vector(json["rotation"])};
+    return {json["position"].Vector3(), json["rotation"].Vector3()};
 }
 
 Shot ReadShot(const Engine::JsonReader& json) {
     RejectUnknownFields(json, {"position", "rotation", "fieldOfView", "priority", "followOffset",
                                "followDamping", "lookAtDamping"});
     Shot shot;
-    shot.pose = {Vector(json["position"]), Vector(json["rotation"])};
+    shot.pose = {json["position"].Vector3(), json["rotation"].Vector3()};
     shot.fieldOfView = json["fieldOfView"].Float(10.0f, 120.0f);
     shot.priority = json["priority"].Int();
     if (auto offset = json.Optional("followOffset"))
-        shot.followOffset = Vector(*offset);
+        shot.followOffset = offset->Vector3();
     shot.followDamping = json.FloatOr("followDamping", shot.followDamping, 0.0f, 10.0f);
     shot.lookAtDamping = json.FloatOr("lookAtDamping", shot.lookAtDamping, 0.0f, 10.0f);
     return shot;
@@ -143,11 +138,7 @@ CameraRig ReadCamera(const Engine::JsonReader& json) {
     rig.aim = ReadShot(json["aim"]);
     rig.ragdoll = ReadShot(json["ragdoll"]);
     rig.blendTime = json["blendTime"].Float(0.0f, 10.0f);
-    const Engine::JsonReader ease = json["blendEase"];
-    const auto curve = Engine::EaseFromName(ease.String());
-    if (!curve)
-        ease.Fail("the name of an ease curve (\"Linear\", \"InOutSine\", ...)");
-    rig.blendEase = *curve;
+    rig.blendEase = ConfigFields::Ease(json["blendEase"]);
     return rig;
 }
 
@@ -155,7 +146,7 @@ Box ReadBox(const Engine::JsonReader& json, const char* defaultMaterial) {
     RejectUnknownFields(json, {"name", "position", "size", "material"});
     Box box;
     box.name = json.StringOr("name", "Box");
-    box.position = Vector(json["position"]);
+    box.position = json["position"].Vector3();
     box.size = Size(json["size"]);
     box.material = json.StringOr("material", defaultMaterial);
     return box;
@@ -165,12 +156,12 @@ Unit ReadUnit(const Engine::JsonReader& json) {
     RejectUnknownFields(json, {"name", "position", "size", "anchoredZone", "layers"});
     Unit unit;
     unit.name = json["name"].String();
-    unit.position = Vector(json["position"]);
+    unit.position = json["position"].Vector3();
     unit.size = Size(json["size"]);
     if (auto zone = json.Optional("anchoredZone")) {
         RejectUnknownFields(*zone, {"center", "size"});
         unit.hasAnchoredZone = true;
-        unit.anchoredCenter = Vector((*zone)["center"]);
+        unit.anchoredCenter = (*zone)["center"].Vector3();
         unit.anchoredSize = Size((*zone)["size"]);
     }
     const Engine::JsonReader layers = json["layers"];
@@ -241,15 +232,6 @@ LevelFile ReadLevel(const Engine::JsonReader& json) {
 
 // ---- building -----------------------------------------------------------------------------
 
-void Show(Engine::GameObject& object, const glm::vec3& size, const std::string& material) {
-    Engine::GameEngine& engine = object.GetEngine();
-    Engine::GameObject& look = engine.CreateGameObject("Look", &object.GetTransform());
-    look.GetTransform().SetLocalScale(size);
-    auto& renderer = look.AddComponent<Engine::MeshRenderer>();
-    renderer.SetMesh(Engine::Mesh::Primitive(engine.GetResources(), Engine::PrimitiveType::Box));
-    renderer.SetSharedMaterial(engine.GetResources().Load<Engine::Material>(material));
-}
-
 // The edges of a box of `size` centred on the object, as thin bars: an outline that leaves what
 // stands inside it in view.
 void ShowEdges(Engine::GameObject& object, const glm::vec3& size, const std::string& material) {
@@ -266,7 +248,7 @@ void ShowEdges(Engine::GameObject& object, const glm::vec3& size, const std::str
             extent[axis] = size[axis] + kBar;
             Engine::GameObject& edge = engine.CreateGameObject("Edge", &object.GetTransform());
             edge.GetTransform().SetLocalPosition(position);
-            Show(edge, extent, material);
+            AddLook(edge.GetTransform(), Engine::PrimitiveType::Box, material, extent);
         }
     }
 }
@@ -308,7 +290,7 @@ Engine::GameObject& BuildBox(const Box& box, Engine::Transform& parent, bool bac
         parent.GetGameObject().GetEngine().CreateGameObject(box.name, &parent);
     object.GetTransform().SetPosition(box.position);
     object.AddComponent<Engine::BoxCollider>().SetSize(box.size);
-    Show(object, box.size, box.material);
+    AddLook(object.GetTransform(), Engine::PrimitiveType::Box, box.material, box.size);
     if (background) {
         object.SetLayer(kGroundLayer);
         object.AddComponent<Background>();

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/tween/Ease.h"
+#include "game/content/Looks.h"
 #include "game/merge/board/MergeStickmenView.h"
 #include "game/merge/board/PanelController.h"
 #include "game/merge/board/PanelPlatesView.h"
@@ -34,36 +35,23 @@ struct BoardLayout {
     glm::vec3 dragSize{10.0f};
 };
 
-glm::vec3 Vector(const Engine::JsonReader& json) {
-    if (json.Size() != 3) json.Fail("three numbers [x, y, z]");
-    return {json.At(0).Float(), json.At(1).Float(), json.At(2).Float()};
-}
-
 BoardLayout ReadLayout(const Engine::JsonReader& json) {
     BoardLayout layout;
-    layout.plateSize = Vector(json["plateSize"]);
-    for (const auto& plate : json["plates"].Elements()) layout.plates.push_back(Vector(plate));
-    if (layout.plates.empty()) json["plates"].Fail("at least one plate");
+    layout.plateSize = json["plateSize"].Vector3();
+    for (const auto& plate : json["plates"].Elements())
+        layout.plates.push_back(plate.Vector3());
+    if (layout.plates.empty())
+        json["plates"].Fail("at least one plate");
     const int last = static_cast<int>(layout.plates.size()) - 1;
-    layout.tutorialDefaultPlate = static_cast<std::size_t>(json["tutorialDefaultPlate"].Int(0, last));
+    layout.tutorialDefaultPlate =
+        static_cast<std::size_t>(json["tutorialDefaultPlate"].Int(0, last));
     for (const auto& index : json["tutorialPlateQueue"].Elements())
         layout.tutorialPlateQueue.push_back(static_cast<std::size_t>(index.Int(0, last)));
     if (layout.tutorialPlateQueue.size() < 2)
         json["tutorialPlateQueue"].Fail("at least the two plates of the tutorial's purchases");
-    layout.dragCenter = Vector(json["dragSurface"]["center"]);
-    layout.dragSize = Vector(json["dragSurface"]["size"]);
+    layout.dragCenter = json["dragSurface"]["center"].Vector3();
+    layout.dragSize = json["dragSurface"]["size"].Vector3();
     return layout;
-}
-
-// A box the size of `size` in the named material, on a child so the object's scale stays 1.
-void Show(Engine::GameObject& object, const glm::vec3& size, const char* material) {
-    Engine::GameEngine& engine = object.GetEngine();
-    Engine::GameObject& look = engine.CreateGameObject("Look", &object.GetTransform());
-    look.GetTransform().SetLocalScale(size);
-    auto& renderer = look.AddComponent<Engine::MeshRenderer>();
-    renderer.SetMesh(Engine::Mesh::Primitive(engine.GetResources(), Engine::PrimitiveType::Box));
-    renderer.SetSharedMaterial(engine.GetResources().Load<Engine::Material>(material));
-    renderer.SetCastShadows(false);
 }
 
 // The look of a plate's effects, by their order in VFXPlateView: busy, match, pair, merge. The
@@ -113,7 +101,7 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
         object.GetTransform().SetLocalPosition(layout.plates[i]);
         object.SetLayer(kPlateLayer);
         object.AddComponent<Engine::BoxCollider>().SetSize(layout.plateSize);
-        Show(object, layout.plateSize, "Plate");
+        AddLook(object.GetTransform(), Engine::PrimitiveType::Box, "Plate", layout.plateSize);
         auto& plate = object.AddComponent<PlateController>();
         auto& vfx = object.AddComponent<VFXPlateView>();
         Engine::ParticleEffect* effects[4];
@@ -132,7 +120,7 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
     surface.SetLayer(kMergeInputLayer);
     surface.GetTransform().SetLocalPosition(layout.dragCenter);
     surface.AddComponent<Engine::BoxCollider>().SetSize(layout.dragSize);
-    Show(surface, layout.dragSize, "Ground");
+    AddLook(surface.GetTransform(), Engine::PrimitiveType::Box, "Ground", layout.dragSize);
 
     Engine::GameObject& stickmen = engine.CreateGameObject("Stickmen", &board);
 
@@ -142,20 +130,24 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
     stickmenView.SetMergeStickmenParent(stickmen.GetTransform());
     auto& tutorialView = root.AddComponent<TutorialMergeView>();
     std::vector<Engine::Ref<PlateController>> queue;
-    for (std::size_t index : layout.tutorialPlateQueue) queue.push_back(plates[index]);
+    for (std::size_t index : layout.tutorialPlateQueue)
+        queue.push_back(plates[index]);
     tutorialView.SetPlates(*plates[layout.tutorialDefaultPlate], std::move(queue));
-    root.AddComponent<PanelController>().SetViews(
-        {Engine::Ref<PanelView>(platesView), Engine::Ref<PanelView>(stickmenView),
-         Engine::Ref<PanelView>(tutorialView)});
+    root.AddComponent<PanelController>().SetViews({Engine::Ref<PanelView>(platesView),
+                                                   Engine::Ref<PanelView>(stickmenView),
+                                                   Engine::Ref<PanelView>(tutorialView)});
 }
 
 }  // namespace
 
 void RegisterMergeBoardTemplates(Engine::GameEngine& engine) {
-    const std::filesystem::path file = engine.GetResources().ContentDir() / "board" / "MergeBoard.json";
+    const std::filesystem::path file =
+        engine.GetResources().ContentDir() / "board" / "MergeBoard.json";
     const nlohmann::json document = Engine::ParseJsonFile(file);
-    auto layout = std::make_shared<const BoardLayout>(ReadLayout(Engine::JsonReader(document, file.string())));
-    engine.GetTemplates().Register({"MergeBoard", [layout](Engine::GameObject& root) { BuildBoard(*layout, root); }});
+    auto layout = std::make_shared<const BoardLayout>(
+        ReadLayout(Engine::JsonReader(document, file.string())));
+    engine.GetTemplates().Register(
+        {"MergeBoard", [layout](Engine::GameObject& root) { BuildBoard(*layout, root); }});
 }
 
 }  // namespace Game

@@ -1,5 +1,7 @@
 #include "game/content/TargetFigureTemplates.h"
 
+#include "game/content/Looks.h"
+
 #include <string>
 #include <vector>
 
@@ -20,16 +22,11 @@ namespace {
 
 constexpr int kTargetLayer = 13;
 
-Engine::MeshRenderer& AddLook(Engine::GameObject& part, Engine::PrimitiveType type,
-                              const glm::vec3& scale, const glm::vec3& offset = glm::vec3(0.0f)) {
-    Engine::GameEngine& engine = part.GetEngine();
-    Engine::GameObject& look = engine.CreateGameObject("Look", &part.GetTransform());
-    look.GetTransform().SetLocalPosition(offset);
-    look.GetTransform().SetLocalScale(scale);
-    auto& renderer = look.AddComponent<Engine::MeshRenderer>();
-    renderer.SetMesh(Engine::Mesh::Primitive(engine.GetResources(), type));
-    renderer.SetSharedMaterial(engine.GetResources().Load<Engine::Material>("TargetFigure"));
-    return renderer;
+// A part of the figure in the figure's material.
+Engine::MeshRenderer& FigureLook(Engine::GameObject& part, Engine::PrimitiveType type,
+                                 const glm::vec3& scale,
+                                 const glm::vec3& offset = glm::vec3(0.0f)) {
+    return AddLook(part.GetTransform(), type, "TargetFigure", scale, offset);
 }
 
 struct Limb {
@@ -68,7 +65,7 @@ Engine::GameObject& BuildTargetFigure(Engine::Transform& parent, const glm::vec3
     torsoShape.GetTransform().SetLocalPosition({0.0f, 0.04f * h, 0.0f});
     std::vector<Engine::Ref<Engine::MeshRenderer>> renderers;
     Engine::MeshRenderer& torsoLook =
-        AddLook(torsoShape, Engine::PrimitiveType::Capsule, {0.2f * h, 0.2f * h, 0.2f * h});
+        FigureLook(torsoShape, Engine::PrimitiveType::Capsule, {0.2f * h, 0.2f * h, 0.2f * h});
     // The figure's one shadow: under the torso, wherever the figure stands or falls.
     torsoLook.SetCastShadows(true);
     renderers.emplace_back(torsoLook);
@@ -114,12 +111,12 @@ Engine::GameObject& BuildTargetFigure(Engine::Transform& parent, const glm::vec3
             auto& shape = part.AddComponent<Engine::CapsuleCollider>();
             shape.SetRadius(limb.radius);
             shape.SetHeight(limb.height);
-            renderers.emplace_back(AddLook(part, Engine::PrimitiveType::Capsule,
-                                           {2 * limb.radius, limb.height / 2, 2 * limb.radius}));
+            renderers.emplace_back(FigureLook(part, Engine::PrimitiveType::Capsule,
+                                              {2 * limb.radius, limb.height / 2, 2 * limb.radius}));
         } else {
             part.AddComponent<Engine::SphereCollider>().SetRadius(limb.radius);
             renderers.emplace_back(
-                AddLook(part, Engine::PrimitiveType::Sphere, glm::vec3(2 * limb.radius)));
+                FigureLook(part, Engine::PrimitiveType::Sphere, glm::vec3(2 * limb.radius)));
         }
         auto& joint = part.AddComponent<Engine::CharacterJoint>();
         joint.SetConnectedBody(&torso);

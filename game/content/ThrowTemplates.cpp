@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/trajectory/TrajectoryPredictor.h"
+#include "game/content/Looks.h"
 #include "game/content/MergeStickmanTemplates.h"
 #include "game/core/config/GameConfig.h"
 #include "game/merge/MergeStickmanConfig.h"
@@ -42,29 +43,14 @@ constexpr int kGroundLayer = 14;
 
 // ---- the rig ---------------------------------------------------------------------------------
 
-struct Looks {
-    Engine::GameEngine& engine;
-
-    Engine::Ref<Engine::Mesh> Mesh(Engine::PrimitiveType type) const {
-        return Engine::Mesh::Primitive(engine.GetResources(), type);
-    }
-    Engine::Ref<Engine::Material> Material(const char* name) const {
-        return engine.GetResources().Load<Engine::Material>(name);
-    }
-    // A primitive of `scale` (the generated shapes are 1 across; capsule and cylinder 2 tall).
-    Engine::MeshRenderer& Add(Engine::Transform& parent, const char* name,
-                              Engine::PrimitiveType type, const char* material,
-                              const glm::vec3& position, const glm::vec3& scale) const {
-        Engine::GameObject& look = engine.CreateGameObject(name, &parent);
-        look.GetTransform().SetLocalPosition(position);
-        look.GetTransform().SetLocalScale(scale);
-        auto& renderer = look.AddComponent<Engine::MeshRenderer>();
-        renderer.SetMesh(Mesh(type));
-        renderer.SetSharedMaterial(Material(material));
-        renderer.SetCastShadows(true);
-        return renderer;
-    }
-};
+// A piece of the rig, which casts a shadow.
+Engine::MeshRenderer& Part(Engine::Transform& parent, const char* name, Engine::PrimitiveType type,
+                           const char* material, const glm::vec3& position,
+                           const glm::vec3& scale) {
+    Engine::MeshRenderer& renderer = AddLook(parent, type, material, scale, position, name);
+    renderer.SetCastShadows(true);
+    return renderer;
+}
 
 Engine::Transform& Empty(Engine::GameEngine& engine, const char* name, Engine::Transform& parent,
                          const glm::vec3& position) {
@@ -83,22 +69,21 @@ constexpr float kLaunchElevation = 10.0f;
 
 void BuildThrowRig(Engine::GameObject& root) {
     Engine::GameEngine& engine = root.GetEngine();
-    const Looks looks{engine};
     using Engine::PrimitiveType;
     Engine::Transform& rig = root.GetTransform();
 
-    looks.Add(rig, "Base", PrimitiveType::Box, "SlingshotWood", {0, 0.1f, 0}, {1.1f, 0.2f, 1.1f});
-    looks.Add(rig, "Handle", PrimitiveType::Cylinder, "SlingshotWood",
-              {0, 0.2f + 0.5f * kHandleHeight, 0}, {0.3f, 0.5f * kHandleHeight, 0.3f});
+    Part(rig, "Base", PrimitiveType::Box, "SlingshotWood", {0, 0.1f, 0}, {1.1f, 0.2f, 1.1f});
+    Part(rig, "Handle", PrimitiveType::Cylinder, "SlingshotWood",
+         {0, 0.2f + 0.5f * kHandleHeight, 0}, {0.3f, 0.5f * kHandleHeight, 0.3f});
 
     Engine::Transform& rotationPoint =
         Empty(engine, "RotationPoint", rig, {0, 0.2f + kHandleHeight, 0});
-    looks.Add(rotationPoint, "Fork", PrimitiveType::Box, "SlingshotWood", {0, 0, 0},
-              {2.0f * kProngX + 0.2f, 0.22f, 0.25f});
+    Part(rotationPoint, "Fork", PrimitiveType::Box, "SlingshotWood", {0, 0, 0},
+         {2.0f * kProngX + 0.2f, 0.22f, 0.25f});
     for (float side : {-1.0f, 1.0f})
-        looks.Add(rotationPoint, side < 0 ? "ProngL" : "ProngR", PrimitiveType::Cylinder,
-                  "SlingshotWood", {side * kProngX, 0.5f * kProngHeight, 0},
-                  {0.2f, 0.5f * kProngHeight, 0.2f});
+        Part(rotationPoint, side < 0 ? "ProngL" : "ProngR", PrimitiveType::Cylinder,
+             "SlingshotWood", {side * kProngX, 0.5f * kProngHeight, 0},
+             {0.2f, 0.5f * kProngHeight, 0.2f});
     Engine::Transform& tipL =
         Empty(engine, "TipL", rotationPoint, {-kProngX, kProngHeight - 0.08f, 0});
     Engine::Transform& tipR =
@@ -106,8 +91,8 @@ void BuildThrowRig(Engine::GameObject& root) {
 
     Engine::Transform& rubberPoint =
         Empty(engine, "LaunchRubberPoint", rotationPoint, {0, kProngHeight - 0.15f, 0});
-    looks.Add(rubberPoint, "Pouch", PrimitiveType::Box, "SlingshotPouch", {0, 0, 0.05f},
-              {0.55f, 0.14f, 0.3f});
+    Part(rubberPoint, "Pouch", PrimitiveType::Box, "SlingshotPouch", {0, 0, 0.05f},
+         {0.55f, 0.14f, 0.3f});
     Engine::Transform& launchTransform = Empty(engine, "LaunchPoint", rubberPoint, {0, 0.1f, 0});
     launchTransform.SetLocalEulerAngles({-kLaunchElevation, 0, 0});
     auto& launchPoint = launchTransform.GetGameObject().AddComponent<LaunchPoint>();
@@ -122,9 +107,8 @@ void BuildThrowRig(Engine::GameObject& root) {
 
     Engine::GameObject& marker = engine.CreateGameObject("TargetSphere", &rig);
     auto& targetSphere = marker.AddComponent<TargetSphere>();
-    Engine::MeshRenderer& markerLook =
-        looks.Add(marker.GetTransform(), "Look", PrimitiveType::Sphere, "TargetMarker", {0, 0, 0},
-                  glm::vec3(0.6f));
+    Engine::MeshRenderer& markerLook = Part(marker.GetTransform(), "Look", PrimitiveType::Sphere,
+                                            "TargetMarker", {0, 0, 0}, glm::vec3(0.6f));
     markerLook.SetCastShadows(false);
     markerLook.SetEnabled(false);
     targetSphere.SetTargetSphereMR(&markerLook);

@@ -11,25 +11,6 @@ namespace Game {
 
 namespace {
 
-glm::vec2 ReadVec2(const Engine::JsonReader& json) {
-    if (!json.IsArray() || json.Size() != 2)
-        json.Fail("an array of 2 numbers");
-    return {json.At(0).Float(), json.At(1).Float()};
-}
-
-glm::vec3 ReadVec3(const Engine::JsonReader& json, float min = -3.402823466e+38f) {
-    if (!json.IsArray() || json.Size() != 3)
-        json.Fail("an array of 3 numbers");
-    return {json.At(0).Float(min), json.At(1).Float(min), json.At(2).Float(min)};
-}
-
-Engine::Ease ReadEase(const Engine::JsonReader& json) {
-    const std::string name = json.String();
-    if (std::optional<Engine::Ease> ease = Engine::EaseFromName(name))
-        return *ease;
-    json.Fail("an ease curve name such as \"Linear\", \"OutQuad\" or \"InOutBack\"");
-}
-
 float Positive(const Engine::JsonReader& json) {
     const float value = json.Float();
     if (!(value > 0.0f))
@@ -65,20 +46,20 @@ void MergeStickmanConfig::Load(const Engine::JsonReader& json, Engine::ResourceS
                "targeScaleInEase", "targetScaleOutDuration", "targetScaleOutEase",
                "mergeStickmanTemplates", "stickmanBodies"});
     _motionSpeed = ConfigFields::NonNegativeFloat(json["motionSpeed"]);
-    _positionXLimits = ReadVec2(json["positionXLimits"]);
+    _positionXLimits = json["positionXLimits"].Vector2();
     if (_positionXLimits.x < _positionXLimits.y)
         json["positionXLimits"].Fail("[upper bound, lower bound] with the upper bound first");
-    _positionZLimits = ReadVec2(json["positionZLimits"]);
+    _positionZLimits = json["positionZLimits"].Vector2();
     if (_positionZLimits.x > _positionZLimits.y)
         json["positionZLimits"].Fail("[lower bound, upper bound] with the lower bound first");
     _upOffsetValue = json["upOffsetValue"].Float();
     _putDownDuration = ConfigFields::NonNegativeFloat(json["putDownDuration"]);
-    _putDownEase = ReadEase(json["putDownEase"]);
-    _targetScaleIn = ReadVec3(json["targetScaleIn"], 0.0f);
+    _putDownEase = ConfigFields::Ease(json["putDownEase"]);
+    _targetScaleIn = json["targetScaleIn"].Vector3(0.0f);
     _targetScaleInDuration = ConfigFields::NonNegativeFloat(json["targetScaleInDuration"]);
-    _targeScaleInEase = ReadEase(json["targeScaleInEase"]);
+    _targeScaleInEase = ConfigFields::Ease(json["targeScaleInEase"]);
     _targetScaleOutDuration = ConfigFields::NonNegativeFloat(json["targetScaleOutDuration"]);
-    _targetScaleOutEase = ReadEase(json["targetScaleOutEase"]);
+    _targetScaleOutEase = ConfigFields::Ease(json["targetScaleOutEase"]);
 
     _mergeStickmanTemplates.clear();
     for (const Engine::JsonReader& entry : json["mergeStickmanTemplates"].Elements()) {

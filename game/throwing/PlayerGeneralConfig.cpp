@@ -1,7 +1,6 @@
 #include "game/throwing/PlayerGeneralConfig.h"
 
 #include "game/core/config/ConfigFields.h"
-#include "game/throwing/detail/ThrowingFields.h"
 
 namespace Game {
 
@@ -9,7 +8,7 @@ namespace {
 
 // Signed degrees. A pair whose bounds cross is allowed: the lower bound then wins.
 glm::vec2 ReadLimits(const Engine::JsonReader& json) {
-    const glm::vec2 limits = ThrowingFields::Vec2(json);
+    const glm::vec2 limits = json.Vector2();
     // The turn compares signed angles, so a bound beyond half a turn could never be reached.
     if (limits.x < -180.0f || limits.x > 180.0f || limits.y < -180.0f || limits.y > 180.0f)
         json.Fail("[min, max] in degrees from -180 to 180");
@@ -34,9 +33,9 @@ void PlayerGeneralConfig::Load(const Engine::JsonReader& json, Engine::ResourceS
     _rubberTensionForceZ = json["rubberTensionForceZ"].Float();
     _rubberTensionForceY = json["rubberTensionForceY"].Float();
     _rubberTensionDurationIn = ConfigFields::NonNegativeFloat(json["rubberTensionDurationIn"]);
-    _rubberTensionEaseIn = ThrowingFields::Ease(json["rubberTensionEaseIn"]);
+    _rubberTensionEaseIn = ConfigFields::Ease(json["rubberTensionEaseIn"]);
     _rubberTenstionDurationOut = ConfigFields::NonNegativeFloat(json["rubberTenstionDurationOut"]);
-    _rubberTensionEaseOut = ThrowingFields::Ease(json["rubberTensionEaseOut"]);
+    _rubberTensionEaseOut = ConfigFields::Ease(json["rubberTensionEaseOut"]);
 }
 
 }  // namespace Game

@@ -7,7 +7,6 @@
 #include "game/core/config/ConfigFields.h"
 #include "game/merge/MergeStickmanKinds.h"
 #include "game/throwing/BaseThrowStickmanController.h"
-#include "game/throwing/detail/ThrowingFields.h"
 
 namespace Game {
 
@@ -26,16 +25,16 @@ void ThrowStickmanGeneralConfig::Load(const Engine::JsonReader& json, Engine::Re
                "girlThrowController", "manThrowController", "muscularThrowController",
                "teenagerThrowController", "positionXLimits", "positionYLimits", "positionZLimits"});
     _throwOverlapLayer = ConfigFields::LayerMask(json["throwOverlapLayer"]);
-    _forceModeOnThrow = ThrowingFields::ForceMode(json["forceModeOnThrow"]);
+    _forceModeOnThrow = ConfigFields::ForceMode(json["forceModeOnThrow"]);
     for (std::size_t i = 0; i < kControllerFields.size(); ++i) {
         const Engine::JsonReader field = json[kControllerFields[i]];
         _throwControllers[i] = field.String();
         if (_throwControllers[i].empty())
             field.Fail("the name of a thrown stickman object template");
     }
-    _positionXLimits = ThrowingFields::Range(json["positionXLimits"]);
-    _positionYLimits = ThrowingFields::Range(json["positionYLimits"]);
-    _positionZLimits = ThrowingFields::Range(json["positionZLimits"]);
+    _positionXLimits = ConfigFields::Range(json["positionXLimits"]);
+    _positionYLimits = ConfigFields::Range(json["positionYLimits"]);
+    _positionZLimits = ConfigFields::Range(json["positionZLimits"]);
     _throwAndMergeCorrelationUnits.clear();
     _templateData.clear();
     _resolved = false;

@@ -57,10 +57,46 @@ void FailUnknownAsset(const Engine::JsonReader& field, std::string_view classNam
 }
 
 std::uint32_t LayerMask(const Engine::JsonReader& json) {
-    if (!json.IsArray()) json.Fail("an array of layer numbers from 0 to 31, such as [8]");
+    if (!json.IsArray())
+        json.Fail("an array of layer numbers from 0 to 31, such as [8]");
     std::uint32_t mask = 0;
-    for (const Engine::JsonReader& layer : json.Elements()) mask |= 1u << layer.Int(0, 31);
+    for (const Engine::JsonReader& layer : json.Elements())
+        mask |= 1u << layer.Int(0, 31);
     return mask;
+}
+
+float PositiveFloat(const Engine::JsonReader& json) {
+    const float value = json.Float();
+    if (!(value > 0.0f))
+        json.Fail("a number above 0");
+    return value;
+}
+
+glm::vec2 Range(const Engine::JsonReader& json) {
+    const glm::vec2 range = json.Vector2();
+    if (range.x > range.y)
+        json.Fail("[min, max] with min not above max");
+    return range;
+}
+
+Engine::Ease Ease(const Engine::JsonReader& json) {
+    const std::string name = json.String();
+    if (std::optional<Engine::Ease> ease = Engine::EaseFromName(name))
+        return *ease;
+    json.Fail("an ease curve name such as \"Linear\", \"OutQuad\" or \"InOutBack\"");
+}
+
+Engine::ForceMode ForceMode(const Engine::JsonReader& json) {
+    switch (json.Choice({"Force", "Impulse", "VelocityChange", "Acceleration"})) {
+        case 0:
+            return Engine::ForceMode::Force;
+        case 1:
+            return Engine::ForceMode::Impulse;
+        case 2:
+            return Engine::ForceMode::VelocityChange;
+        default:
+            return Engine::ForceMode::Acceleration;
+    }
 }
 
 }  // namespace Game::ConfigFields

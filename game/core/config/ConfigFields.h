@@ -6,7 +6,10 @@
 //                         format) is an error, not silently ignored;
 //   LoadReferencedAsset   a required field naming another asset of a given class; an unknown
 //                         name fails and lists the assets of that class the content holds;
-//   NonNegativeInt/Float  amounts, counts and durations, which are never below 0.
+//   NonNegativeInt/Float  amounts, counts and durations, which are never below 0;
+//   PositiveFloat         sizes and radii, above 0;
+//   Range                 a [min, max] pair, min not above max;
+//   Ease, ForceMode       an ease curve or a physics force mode, by name.
 //
 // Every failure is an Engine::ContentError naming the file, the field and what was expected.
 
@@ -15,9 +18,13 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Json.h"
 #include "engine/core/ResourceStore.h"
 #include "engine/core/TypeId.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/Ease.h"
 
 namespace Game::ConfigFields {
 
@@ -30,6 +37,10 @@ int NonNegativeInt(const Engine::JsonReader& json);
 // A layer mask, written as the array of its layer numbers (0 to 31), such as [8, 9].
 std::uint32_t LayerMask(const Engine::JsonReader& json);
 float NonNegativeFloat(const Engine::JsonReader& json);
+float PositiveFloat(const Engine::JsonReader& json);
+glm::vec2 Range(const Engine::JsonReader& json);
+Engine::Ease Ease(const Engine::JsonReader& json);
+Engine::ForceMode ForceMode(const Engine::JsonReader& json);
 
 // The message for a name that does not resolve to an asset of class `className`.
 [[noreturn]] void FailUnknownAsset(const Engine::JsonReader& field, std::string_view className,
