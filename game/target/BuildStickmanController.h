@@ -25,7 +25,8 @@ namespace Game {
 class BuildStickmanController : public Engine::Component {
 public:
     // Pushes the figure along `dir` (a unit direction) with `force`; a negative force pulls. The
-    // push reaches the centre body part 0.1 s of game time later (PhysicsBuildStickmanView).
+    // push reaches the figure's centre body a tenth of a second of game time later
+    // (PhysicsBuildStickmanView).
     void AddThrowForce(const glm::vec3& dir, float force);
 
     bool IsItActivated() const { return _model.IsItActivated; }

@@ -1,7 +1,7 @@
 #pragma once
 // PhysicsBuildStickmanView: the figure's bodies. On the ragdoll transition the interaction
 // collider goes off and every body part becomes a free body on the ragdoll layer (12); a punch
-// is added to the centre body part 0.1 s of game time after it was asked for, with the
+// is added to the centre body a tenth of a second of game time after it was asked for, with the
 // configured force mode, whether the figure has turned ragdoll by then or not.
 
 #include <vector>
