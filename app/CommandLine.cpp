@@ -12,7 +12,8 @@ constexpr const char* kVersion = STICKFLING_VERSION;
 // "720x1280" into its two sides, each 1 to 16384 pixels.
 bool ParseScreen(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size())
+        return false;
     const auto number = [](const std::string& part, int& out) {
         if (part.empty() || part.size() > 5 ||
             part.find_first_not_of("0123456789") != std::string::npos)

@@ -5,26 +5,26 @@
 #include <stdexcept>
 
 #include "engine/core/GameEngine.h"
+#include "engine/fracture/FractureConnectivity.h"
 #include "engine/render/Camera.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/camera/CameraController.h"
-#include "game/core/level/LevelController.h"
-#include "game/core/storage/StorageKeys.h"
-#include "game/merge/BaseMergeStickmanController.h"
-#include "game/merge/board/PanelPlatesView.h"
-#include "game/merge/board/PlateController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/screens/UIController.h"
-#include "game/throwing/PlayerStatesController.h"
-#include "engine/fracture/FractureConnectivity.h"
+#include "game/camera/CameraController.h"
 #include "game/core/events/Events.h"
+#include "game/core/level/LevelController.h"
 #include "game/core/level/LevelMergeState.h"
+#include "game/core/storage/StorageKeys.h"
+#include "game/merge/BaseMergeStickmanController.h"
+#include "game/merge/board/PanelPlatesView.h"
+#include "game/merge/board/PlateController.h"
+#include "game/screens/UIController.h"
 #include "game/target/BuildUnit.h"
 #include "game/target/GarbageCollector.h"
+#include "game/throwing/PlayerStatesController.h"
 
 namespace App {
 
@@ -33,13 +33,15 @@ namespace {
 template <class TController>
 nlohmann::json StateOf(Engine::GameEngine& engine) {
     auto* controller = engine.FindObjectOfType<TController>();
-    if (controller == nullptr || controller->CurrentState() == nullptr) return nullptr;
+    if (controller == nullptr || controller->CurrentState() == nullptr)
+        return nullptr;
     return Engine::TypeId::OfObject(*controller->CurrentState()).Name();
 }
 
 nlohmann::json Plates(Engine::GameEngine& engine) {
     auto* board = engine.FindObjectOfType<Game::PanelPlatesView>();
-    if (board == nullptr) return nullptr;
+    if (board == nullptr)
+        return nullptr;
     std::map<const Game::PlateController*, std::string> standing;
     for (auto* stickman : engine.FindObjectsOfType<Game::BaseMergeStickmanController>())
         if (const Game::PlateController* plate = stickman->GetPlateUnit())
@@ -52,9 +54,11 @@ nlohmann::json Plates(Engine::GameEngine& engine) {
         if (const Game::PlateController* plate = ref.Get()) {
             entry["free"] = plate->IsItFree();
             auto found = standing.find(plate);
-            entry["kind"] = found == standing.end() ? nlohmann::json(nullptr) : nlohmann::json(found->second);
+            entry["kind"] =
+                found == standing.end() ? nlohmann::json(nullptr) : nlohmann::json(found->second);
             if (camera != nullptr) {
-                const glm::vec3 screen = camera->WorldToScreenPoint(plate->GetTransform().Position());
+                const glm::vec3 screen =
+                    camera->WorldToScreenPoint(plate->GetTransform().Position());
                 entry["screen"] = {screen.x, screen.y};
             } else {
                 entry["screen"] = nullptr;
@@ -69,28 +73,35 @@ nlohmann::json Plates(Engine::GameEngine& engine) {
 // rectangle in screen pixels (origin bottom left, y up: the input script's coordinates).
 nlohmann::json Screens(Engine::GameEngine& engine) {
     auto* ui = engine.FindObjectOfType<Game::UIController>();
-    if (ui == nullptr) return nullptr;
+    if (ui == nullptr)
+        return nullptr;
     nlohmann::json widgets = nlohmann::json::array();
     Engine::Transform& root = ui->GetTransform();
-    for (const Engine::RectTransform* rect : ui->GetGameObject().GetComponentsInChildren<Engine::RectTransform>()) {
+    for (const Engine::RectTransform* rect :
+         ui->GetGameObject().GetComponentsInChildren<Engine::RectTransform>()) {
         const Engine::GameObject& object = rect->GetGameObject();
         const auto* button = object.GetComponent<Engine::Button>();
         const auto* text = object.GetComponent<Engine::Text>();
         const auto* image = object.GetComponent<Engine::Image>();
-        if (button == nullptr && text == nullptr && image == nullptr) continue;
+        if (button == nullptr && text == nullptr && image == nullptr)
+            continue;
         // The screen a widget belongs to is the child of the controller's object above it.
         const Engine::Transform* screen = &rect->GetTransform();
-        while (screen->Parent() != nullptr && screen->Parent() != &root) screen = screen->Parent();
+        while (screen->Parent() != nullptr && screen->Parent() != &root)
+            screen = screen->Parent();
         std::string label;
         if (button != nullptr) {
             for (const Engine::Text* part : object.GetComponentsInChildren<Engine::Text>())
-                if (!part->GetText().empty()) label += (label.empty() ? "" : " ") + part->GetText();
+                if (!part->GetText().empty())
+                    label += (label.empty() ? "" : " ") + part->GetText();
         } else if (text != nullptr) {
             label = text->GetText();
         }
         const Engine::UiRect area = rect->ScreenRect();
         widgets.push_back({{"screen", screen->GetGameObject().Name()},
-                           {"kind", button != nullptr ? "Button" : text != nullptr ? "Text" : "Image"},
+                           {"kind", button != nullptr ? "Button"
+                                    : text != nullptr ? "Text"
+                                                      : "Image"},
                            {"name", object.Name()},
                            {"text", label},
                            {"rect", {area.min.x, area.min.y, area.size.x, area.size.y}},
@@ -109,9 +120,9 @@ nlohmann::json Screens(Engine::GameEngine& engine) {
 nlohmann::json LevelFlow(Engine::GameEngine& engine) {
     using namespace Game::Events;
     auto* level = engine.FindObjectOfType<Game::LevelController>();
-    const bool thrown = level != nullptr && level->CurrentState() != nullptr &&
-                        Engine::TypeId::OfObject(*level->CurrentState()) !=
-                            Engine::TypeOf<Game::LevelMergeState>();
+    const bool thrown =
+        level != nullptr && level->CurrentState() != nullptr &&
+        Engine::TypeId::OfObject(*level->CurrentState()) != Engine::TypeOf<Game::LevelMergeState>();
     nlohmann::json units = nlohmann::json::array();
     int figures = 0;
     for (auto* unit : engine.FindObjectsOfType<Game::BuildUnit>()) {
@@ -124,7 +135,8 @@ nlohmann::json LevelFlow(Engine::GameEngine& engine) {
         }
         units.push_back(std::move(entry));
     }
-    const auto* percent = Game::EventHolder<LevelEvents::OnDestuctionProgressUpdate>::CurrentInfoState();
+    const auto* percent =
+        Game::EventHolder<LevelEvents::OnDestuctionProgressUpdate>::CurrentInfoState();
     const auto* left = Game::EventHolder<PlayerEvents::OnStickmanCountUpdate>::CurrentInfoState();
     const auto* collector = engine.FindObjectOfType<Game::GarbageCollector>();
     return {
@@ -134,11 +146,16 @@ nlohmann::json LevelFlow(Engine::GameEngine& engine) {
           {"CameraController", StateOf<Game::CameraController>(engine)},
           {"UIController", StateOf<Game::UIController>(engine)}}},
         {"destructionPercent",
-         thrown ? nlohmann::json(percent != nullptr ? percent->GetPercent() : 0.0f) : nlohmann::json(nullptr)},
+         thrown ? nlohmann::json(percent != nullptr ? percent->GetPercent() : 0.0f)
+                : nlohmann::json(nullptr)},
         {"figuresTotal", figures},
-        {"ragdollsActivated", collector != nullptr ? nlohmann::json(collector->ActivatedStickmenSum()) : nlohmann::json(nullptr)},
-        {"ragdollsWaiting", collector != nullptr ? nlohmann::json(collector->QueuedCount()) : nlohmann::json(nullptr)},
-        {"stickmenInRig", thrown && left != nullptr ? nlohmann::json(left->GetValue()) : nlohmann::json(nullptr)},
+        {"ragdollsActivated", collector != nullptr
+                                  ? nlohmann::json(collector->ActivatedStickmenSum())
+                                  : nlohmann::json(nullptr)},
+        {"ragdollsWaiting",
+         collector != nullptr ? nlohmann::json(collector->QueuedCount()) : nlohmann::json(nullptr)},
+        {"stickmenInRig",
+         thrown && left != nullptr ? nlohmann::json(left->GetValue()) : nlohmann::json(nullptr)},
         {"buildUnits", std::move(units)},
     };
 }
@@ -165,11 +182,13 @@ nlohmann::json BuildReport(Engine::GameEngine& engine, int frames) {
 
 void WriteReport(const std::filesystem::path& file, const nlohmann::json& report) {
     std::error_code ignored;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ignored);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << report.dump(2) << "\n";
     out.flush();
-    if (!out) throw std::runtime_error(file.string() + ": the report could not be written");
+    if (!out)
+        throw std::runtime_error(file.string() + ": the report could not be written");
 }
 
 }  // namespace App

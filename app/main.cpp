@@ -17,17 +17,17 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/EglOffscreenContext.h"
 #include "engine/render/OpenGLRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlWindowContext.h"
-#include "engine/tween/Tweens.h"
 #include "engine/store/SaveDir.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
 #include "game/content/GameTemplates.h"
 #include "game/core/CompositionRoot.h"
 #include "game/core/config/ConfigurationLoader.h"
@@ -135,8 +135,10 @@ int main(int argc, char** argv) {
             window ? engine.AddModule<Engine::OpenGLRenderer>(engine, std::move(window))
             : options.screenshot.empty()
                 ? static_cast<Engine::Renderer&>(engine.AddModule<Engine::NullRenderer>(engine))
-                : engine.AddModule<Engine::OpenGLRenderer>(engine, Engine::EglOffscreenContext::Create());
-        if (options.screenshotAt > 0) renderer.RequestScreenshot(options.screenshot, options.screenshotAt);
+                : engine.AddModule<Engine::OpenGLRenderer>(engine,
+                                                           Engine::EglOffscreenContext::Create());
+        if (options.screenshotAt > 0)
+            renderer.RequestScreenshot(options.screenshot, options.screenshotAt);
         // Shadows lie on the scenery below a figure: the board's plates, the platform, the ground.
         const Engine::LayerMask surfaces = physics.Layers().GetMask({"Default", "Plate", "Ground"});
         renderer.SetGroundProbe([surfaces](const glm::vec3& from) -> std::optional<float> {
@@ -153,7 +155,7 @@ int main(int argc, char** argv) {
         Game::CompositionRoot root(engine);
 
         // A script without a frame count plays to its end, then two seconds more to settle.
-        const int frames = options.frames > 0    ? options.frames
+        const int frames = options.frames > 0             ? options.frames
                            : !options.inputScript.empty() ? static_cast<int>(scriptEnd) + 120
                                                           : 600;
         const auto started = std::chrono::steady_clock::now();

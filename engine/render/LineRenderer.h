@@ -28,7 +28,9 @@ public:
     }
     // Index in [0, PositionCount()); out of range is a programmer error (std::out_of_range).
     const glm::vec3& GetPosition(int index) const { return _positions.at(Index(index)); }
-    void SetPosition(int index, const glm::vec3& position) { _positions.at(Index(index)) = position; }
+    void SetPosition(int index, const glm::vec3& position) {
+        _positions.at(Index(index)) = position;
+    }
     const std::vector<glm::vec3>& Positions() const { return _positions; }
     void SetPositions(std::vector<glm::vec3> positions) { _positions = std::move(positions); }
 

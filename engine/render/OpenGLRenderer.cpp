@@ -439,8 +439,8 @@ unsigned OpenGLRenderer::AtlasTexture(const FontAtlas& atlas) {
     }
     GpuAtlas& gpu = found->second;
     glBindTexture(GL_TEXTURE_2D, gpu.texture);
-    const std::size_t bytes =
-        static_cast<std::size_t>(atlas.AtlasWidth()) * static_cast<std::size_t>(atlas.AtlasHeight());
+    const std::size_t bytes = static_cast<std::size_t>(atlas.AtlasWidth()) *
+                              static_cast<std::size_t>(atlas.AtlasHeight());
     const bool stale = gpu.width != atlas.AtlasWidth() || gpu.height != atlas.AtlasHeight() ||
                        gpu.version != atlas.AtlasVersion();
     if (stale && atlas.AtlasPixels().size() >= bytes && bytes > 0) {

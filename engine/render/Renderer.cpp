@@ -349,7 +349,6 @@ void Renderer::CollectParticles(RenderFrame& frame) const {
     }
 }
 
-
 void Renderer::Render() {
     const RenderFrame frame = Collect();
     _stats = {};

@@ -3,10 +3,10 @@
 #include "game/content/MergeBoardTemplate.h"
 
 #include "engine/core/GameEngine.h"
-#include "engine/vcam/VirtualCamera.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "game/analytics/AnalyticController.h"
 #include "game/camera/CameraController.h"
 #include "game/content/LevelTemplates.h"

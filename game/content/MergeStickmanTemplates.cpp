@@ -133,9 +133,13 @@ void BuildMergeStickman(Engine::GameObject& root, const MergeStickmanBody& b) {
         engine.GetResources().Load<Engine::Material>(Engine::TypeOf<TKind>().Name());
     const Engine::Ref<Engine::Mesh> capsuleMesh =
         Engine::Mesh::Primitive(engine.GetResources(), Engine::PrimitiveType::Capsule);
-    for (std::size_t i = 1; i < bones.size(); ++i) Dress(*bones[i].transform, capsuleMesh, colour);
+    for (std::size_t i = 1; i < bones.size(); ++i)
+        Dress(*bones[i].transform, capsuleMesh, colour);
     // One disc under the whole figure rather than one per limb, which would overlap into a blot.
-    bones[1].transform->Find("Look")->GetGameObject().GetComponent<Engine::MeshRenderer>()
+    bones[1]
+        .transform->Find("Look")
+        ->GetGameObject()
+        .GetComponent<Engine::MeshRenderer>()
         ->SetCastShadows(true);
 
     // The handle the body hangs from while held: no shape, no gravity, it only carries the joint.

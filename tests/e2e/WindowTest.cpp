@@ -42,8 +42,8 @@ TEST(Window, AWindowedRunDrawsItsFramesAtTheWindowsSize) {
     for (const Case& c : cases) {
         TempDir save;
         const auto file = save.Path() / "window.png";
-        std::vector<std::string> arguments{"--frames", "5", "--save-dir", save.Path().string(),
-                                           "--screenshot", file.string()};
+        std::vector<std::string> arguments{
+            "--frames", "5", "--save-dir", save.Path().string(), "--screenshot", file.string()};
         arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
         const auto run = RunGame(arguments);
         if (run.exitStatus == 1 && run.err.find("no window here") != std::string::npos)

@@ -19,10 +19,10 @@ using ConfigFields::LoadReferencedAsset;
 
 void GameConfig::Load(const Engine::JsonReader& json, Engine::ResourceStore& store) {
     ConfigFields::RejectUnknownFields(
-        json, {"logsSettings", "generallGameConfig", "rewardsConfig", "cameraBehaviourConfig",
-               "mergeConfig", "cheatConfig", "inputConfig", "mergeStickmanConfig",
-               "playerGeneralConfig", "throwStickmanGeneralConfig",
-               "buildStickmanGeneralConfig", "uiConfig"});
+        json,
+        {"logsSettings", "generallGameConfig", "rewardsConfig", "cameraBehaviourConfig",
+         "mergeConfig", "cheatConfig", "inputConfig", "mergeStickmanConfig", "playerGeneralConfig",
+         "throwStickmanGeneralConfig", "buildStickmanGeneralConfig", "uiConfig"});
     _logsSettings = LogsSettings::Read(json["logsSettings"]);
     _generallGameConfig =
         LoadReferencedAsset<GenerallGameConfig>(json["generallGameConfig"], store);
@@ -36,10 +36,10 @@ void GameConfig::Load(const Engine::JsonReader& json, Engine::ResourceStore& sto
         LoadReferencedAsset<MergeStickmanConfig>(json["mergeStickmanConfig"], store);
     _playerGeneralConfig =
         LoadReferencedAsset<PlayerGeneralConfig>(json["playerGeneralConfig"], store);
-    _throwStickmanGeneralConfig = LoadReferencedAsset<ThrowStickmanGeneralConfig>(
-        json["throwStickmanGeneralConfig"], store);
-    _buildStickmanGeneralConfig = LoadReferencedAsset<BuildStickmanGeneralConfig>(
-        json["buildStickmanGeneralConfig"], store);
+    _throwStickmanGeneralConfig =
+        LoadReferencedAsset<ThrowStickmanGeneralConfig>(json["throwStickmanGeneralConfig"], store);
+    _buildStickmanGeneralConfig =
+        LoadReferencedAsset<BuildStickmanGeneralConfig>(json["buildStickmanGeneralConfig"], store);
     _uiConfig = LoadReferencedAsset<UIConfig>(json["uiConfig"], store);
 }
 

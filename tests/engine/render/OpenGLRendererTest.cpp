@@ -51,7 +51,8 @@ protected:
     void SetUp() override {
         std::string reason;
         std::unique_ptr<Engine::EglOffscreenContext> context = Testing::TryOffscreenContext(reason);
-        if (!context) GTEST_SKIP() << reason;
+        if (!context)
+            GTEST_SKIP() << reason;
         _renderer = &engine().AddModule<Engine::OpenGLRenderer>(engine(), std::move(context));
         _camera = &Testing::AddMainCamera(_world);
         _red = engine().GetResources().Add(

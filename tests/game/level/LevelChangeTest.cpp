@@ -53,10 +53,10 @@ TEST(LevelChanges, IndicesAndTheLevelCreated) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameWorld game(
-            {.patches = Testing::WithoutTargets({{"GenerallGameConfig",
-                          {{"completeDestructionPercent", 50}, {"finalProgressCheckDelay", 0.5}}}}),
-             .seed = ReturningPlayer(c.index)});
+        GameWorld game({.patches = Testing::WithoutTargets({{"GenerallGameConfig",
+                                                             {{"completeDestructionPercent", 50},
+                                                              {"finalProgressCheckDelay", 0.5}}}}),
+                        .seed = ReturningPlayer(c.index)});
         game.Start();
         Engine::Ref<LevelController> before(game.Level());
         switch (c.request) {
@@ -147,12 +147,14 @@ TEST(LevelChanges, ASceneIndexPastTheBuildIsLoggedAndTriedAllTheSame) {
     GameWorld game({.patches = {{"GameConfig", {{"logsSettings", {{"isLevelLogsEnabled", true}}}}},
                                 {"LevelSystem",
                                  {{"levelType", "Scene"},
-                                  {"levelSceneNames", {"Level1Scene", "Level2Scene", "Level3Scene", "Level4Scene"}}}}},
+                                  {"levelSceneNames",
+                                   {"Level1Scene", "Level2Scene", "Level3Scene", "Level4Scene"}}}}},
                     .seed = ReturningPlayer(3)});
     game.Start();
-    EXPECT_TRUE(game.Log().Contains(
-        "GameManager - Scene with index №3 doesn't exist in scene in buld list. Add demand level to "
-        "build settings!"));
+    EXPECT_TRUE(
+        game.Log().Contains("GameManager - Scene with index №3 doesn't exist in scene in buld "
+                            "list. Add demand level to "
+                            "build settings!"));
     EXPECT_TRUE(game.Log().Contains("Level4Scene")) << "the load is attempted with the name";
     EXPECT_EQ(game.Level(), nullptr);
 }

@@ -90,8 +90,9 @@ TEST(LevelFlow, TheDestructionPercentIsWholeAndCompletesAtTheThreshold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.figures << " figures, threshold " << c.threshold);
-        GameWorld game({.patches = Testing::WithoutTargets({{"GenerallGameConfig", General(c.threshold)}}),
-                        .seed = ReturningPlayer(1)});
+        GameWorld game(
+            {.patches = Testing::WithoutTargets({{"GenerallGameConfig", General(c.threshold)}}),
+             .seed = ReturningPlayer(1)});
         EnterThrowPhase(game, c.figures);
         game.Watch<LevelEvents::OnDestuctionProgressUpdate>(
             [](const auto& r) { return std::to_string(static_cast<int>(r.GetPercent())); });
@@ -143,8 +144,9 @@ TEST(LevelFlow, TheFinalCheckAfterTheRigRunsEmpty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameWorld game({.patches = Testing::WithoutTargets({{"GenerallGameConfig", General(80, 1.5f, 3.0f)}}),
-                        .seed = ReturningPlayer(1)});
+        GameWorld game(
+            {.patches = Testing::WithoutTargets({{"GenerallGameConfig", General(80, 1.5f, 3.0f)}}),
+             .seed = ReturningPlayer(1)});
         EnterThrowPhase(game, 10);
         game.Raise(OtherEvents::OnActivatedRagdollCount(3));
         game.Watch<LevelEvents::OnStopStressDestruction>();
@@ -250,8 +252,9 @@ TEST(LevelFlow, RewardsComeFromTheTableOfTheLevelJustPlayed) {
     const Case cases[] = {{true, 420, 3}, {false, 150, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.win);
-        GameWorld game({.patches = Testing::WithoutTargets({{"GenerallGameConfig", General(50, 1.0f, 1.0f)}}),
-                        .seed = ReturningPlayer(2)});
+        GameWorld game(
+            {.patches = Testing::WithoutTargets({{"GenerallGameConfig", General(50, 1.0f, 1.0f)}}),
+             .seed = ReturningPlayer(2)});
         EnterThrowPhase(game, 2);
         if (c.win)
             game.Raise(OtherEvents::OnActivatedRagdollCount(1));
@@ -311,8 +314,8 @@ TEST(LevelFlow, CompletingLevelOneReportsLevelOneTwice) {
     VelkornSDK::Reset();
     AnalyticsRecorder& recorder = VelkornSDK::UseRecorder();
     {
-        GameWorld game(
-            {.patches = Testing::WithoutTargets({{"GenerallGameConfig", General(50)}}), .seed = ReturningPlayer(0)});
+        GameWorld game({.patches = Testing::WithoutTargets({{"GenerallGameConfig", General(50)}}),
+                        .seed = ReturningPlayer(0)});
         EnterThrowPhase(game, 2);
         game.Raise(OtherEvents::OnActivatedRagdollCount(1));
         EXPECT_EQ(game.Storage().CurrentLevelIndex(), 1);

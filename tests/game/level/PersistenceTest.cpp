@@ -24,7 +24,8 @@ protected:
     // Runs the game on the shared save folder: `play` acts after start-up, then the app quits.
     void Run(const std::function<void(GameWorld&)>& play) {
         GameWorld game(
-            {.patches = Testing::WithoutTargets({{"GenerallGameConfig", {{"completeDestructionPercent", 50}}}}),
+            {.patches = Testing::WithoutTargets(
+                 {{"GenerallGameConfig", {{"completeDestructionPercent", 50}}}}),
              .makeStore = [this] { return Engine::SqliteKeyValueStore::Open(_save.Path()); }});
         game.Start();
         play(game);
@@ -61,7 +62,8 @@ TEST_F(Runs, TheFirstLevelPaysTwoPurchasesAndTheTutorialSpendsThem) {
         ASSERT_EQ(game.LevelState(), TypeOf<LevelMergeState>());
         EXPECT_EQ(game.Storage().CurrentMoneyCount(), 126);
         // The board places each purchase on the tutorial's plates.
-        for (int i = 0; i < 2; ++i) game.Raise(UIEvents::OnBuyStickmanEvent());
+        for (int i = 0; i < 2; ++i)
+            game.Raise(UIEvents::OnBuyStickmanEvent());
         game.Raise(LevelEvents::OnMergeSticlmanRemoved(TypeOf<BabyMergeStickman>()));
         game.Raise(LevelEvents::OnMergeSticlmanRemoved(TypeOf<BabyMergeStickman>()));
         game.Raise(LevelEvents::OnMergeStickmanAddedMerge(TypeOf<TeenagerMergeStickman>()));
