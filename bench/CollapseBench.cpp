@@ -1,0 +1,772 @@
+// The win collapse of the largest shipped level: every figure still standing turns ragdoll at
+// once, which is the heaviest physics the game ever asks for.
+//
+// The level is the one of LevelSystem's order whose build units hold the most figures, counted
+// from content/levels. Its throw phase is built in a headless composed game and runs for a
+// second; then LevelEvents::OnAllStickmenDestruction is raised on the bus, as the level's end
+// state does. The first frame after it, in which every freed body is rebuilt as a dynamic one,
+// is reported on its own; then, for the frames that follow:
+//   engine  GameEngine::Step, each frame 0.02 s of game time and one physics step: the whole
+//           frame (logic + physics) and the physics module's share of it (its simulate phase,
+//           pose sync and overlap collection included, and the delivery of contacts), with
+//           Bullet's own step inside it shown apart;
+//   bullet  a copy of the engine's Bullet world taken after that first frame (every body,
+//           static collider, trigger and joint, with its state), stepped in plain Bullet in turns
+//           with the engine, one stepSimulation(0.02, 0, 0.02) per engine frame. What the engine
+//           removes (figures the clean-up takes or that retire) leaves the copy too, so that both
+//           sides carry the same bodies all along.
+// Step and frame times are the thread's CPU time.
+//   fps     the same level drawn by the OpenGL back end off screen (EGL surfaceless, 720x1280) at
+//           the game's own 1/60 s frame: a few seconds of play with a throw, then a few seconds
+//           of the collapse; 1 / the mean wall time of a frame, drawing and the GPU's finish
+//           included.
+//
+//   stickfling_collapse_bench [--frames 250] [--repeat 1] [--seconds 3] [--csv FILE] [--no-render]
+//
+// With --repeat, the engine-and-bullet run is made that many times and the fastest mean of each
+// side is kept. --csv writes their frame-by-frame times.
+
+#include <btBulletDynamicsCommon.h>
+#include <epoxy/gl.h>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "bench/BenchStats.h"
+#include "engine/core/GameEngine.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/render/EglOffscreenContext.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/OpenGLRenderer.h"
+#include "game/core/events/LevelEvents.h"
+#include "game/target/BuildStickmanController.h"
+#include "game/target/BuildUnit.h"
+#include "tests/support/LevelRun.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// ---- the level -----------------------------------------------------------------------------
+
+struct LevelChoice {
+    int index = -1;
+    std::string name;
+    int figures = 0;
+};
+
+nlohmann::json ReadJson(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error(fmt::format("cannot read {}", path.string()));
+    return nlohmann::json::parse(in);
+}
+
+// Figures of a level file: each layer a grid of count[0] x count[1], stacked `repeat` times.
+int CountFigures(const nlohmann::json& level) {
+    int figures = 0;
+    for (const auto& unit : level.at("buildUnits"))
+        for (const auto& layer : unit.at("layers"))
+            figures += layer.at("count").at(0).get<int>() * layer.at("count").at(1).get<int>() *
+                       layer.value("repeat", 1);
+    return figures;
+}
+
+// The shipped level with the most figures, by its index in the level order.
+LevelChoice LargestLevel() {
+    const std::filesystem::path content = std::filesystem::path(STICKFLING_SOURCE_DIR) / "content";
+    const nlohmann::json system = ReadJson(content / "config" / "LevelSystem.json");
+    LevelChoice best;
+    int index = 0;
+    for (const auto& name : system.at("levelTemplates")) {
+        const std::string file = name.get<std::string>();
+        const int figures = CountFigures(ReadJson(content / "levels" / (file + ".json")));
+        if (figures > best.figures)
+            best = {index, file, figures};
+        ++index;
+    }
+    if (best.index < 0)
+        throw std::runtime_error("LevelSystem names no level with figures");
+    return best;
+}
+
+int FiguresInWorld(Engine::GameEngine& engine) {
+    int figures = 0;
+    for (const Game::BuildUnit* unit : engine.FindObjectsOfType<Game::BuildUnit>(true))
+        figures += static_cast<int>(unit->GetBuildingStickmen().size());
+    return figures;
+}
+
+int StandingFigures(Engine::GameEngine& engine) {
+    int standing = 0;
+    for (const auto* figure : engine.FindObjectsOfType<Game::BuildStickmanController>())
+        standing += figure->IsItActivated() ? 0 : 1;
+    return standing;
+}
+
+void Collapse(Testing::GameWorld& game) {
+    game.Raise(Game::Events::LevelEvents::OnAllStickmenDestruction());
+}
+
+// ---- timing inside the engine's frame --------------------------------------------------------
+
+// Added after every other module, so its hooks run last in each phase: its fixed-step tweens
+// mark the start of the simulate phase, its simulate hook the end of it, and its contact hook
+// the end of the contact delivery. No module but Physics simulates or delivers contacts.
+class PhysicsPhaseProbe final : public Engine::EngineModule {
+public:
+    void FixedStepTweens(float) override { _mark = Bench::CpuMilliseconds(); }
+    void Simulate(float) override {
+        const double now = Bench::CpuMilliseconds();
+        simulate += now - _mark;
+        _mark = now;
+        ++steps;
+    }
+    void DeliverContacts() override { contacts += Bench::CpuMilliseconds() - _mark; }
+
+    void Reset() {
+        simulate = contacts = 0.0;
+        steps = 0;
+    }
+
+    double simulate = 0.0;
+    double contacts = 0.0;
+    int steps = 0;
+
+private:
+    double _mark = 0.0;
+};
+
+// Two of these, one added just before the renderer and one just after, time the renderer's
+// part of the frame: building the draw list and issuing the GL calls.
+class RenderSpanProbe final : public Engine::EngineModule {
+public:
+    RenderSpanProbe(double& mark, double* total) : _mark(mark), _total(total) {}
+    void Render() override {
+        const double now = Bench::WallMilliseconds();
+        if (_total != nullptr)
+            *_total += now - _mark;
+        _mark = now;
+    }
+
+private:
+    double& _mark;
+    double* _total;  // null for the probe that opens the span
+};
+
+// Bullet's own step inside the engine's, from its internal tick callbacks (the first comes
+// before collision detection, the last after integration and the sleeping update).
+double gTickStart = 0.0;
+double gBulletMs = 0.0;
+void PreTick(btDynamicsWorld*, btScalar) {
+    gTickStart = Bench::CpuMilliseconds();
+}
+void PostTick(btDynamicsWorld*, btScalar) {
+    gBulletMs += Bench::CpuMilliseconds() - gTickStart;
+}
+
+// ---- the copy in plain Bullet ----------------------------------------------------------------
+
+// The engine's pair rule, on owner indices instead of its entries: kinematic and static shapes
+// never make contacts with each other, and a trigger pair needs a body on one side that is not
+// the other side's own.
+class PairRuleDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsCollision(a, b))
+            return false;
+        if (a->hasContactResponse() && b->hasContactResponse())
+            return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+        const int ownerA = a->getUserIndex();
+        const int ownerB = b->getUserIndex();
+        return (ownerA >= 0 || ownerB >= 0) && ownerA != ownerB;
+    }
+};
+
+// Shapes are copied, not shared: the engine frees a shape when its collider goes, and the copy
+// must outlive that until the body leaves the copy too. `keep` owns what is made (a compound's
+// children included, which the compound does not own).
+btCollisionShape* CopyShape(const btCollisionShape& shape,
+                            std::vector<std::unique_ptr<btCollisionShape>>& keep) {
+    std::unique_ptr<btCollisionShape> copy;
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const auto& box = static_cast<const btBoxShape&>(shape);
+            auto made = std::make_unique<btBoxShape>(box.getHalfExtentsWithMargin());
+            made->setMargin(box.getMargin());
+            copy = std::move(made);
+            break;
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            copy = std::make_unique<btSphereShape>(
+                static_cast<const btSphereShape&>(shape).getRadius());
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const btScalar radius = capsule.getRadius();
+            const btScalar height = 2 * capsule.getHalfHeight();
+            if (capsule.getUpAxis() == 0)
+                copy = std::make_unique<btCapsuleShapeX>(radius, height);
+            else if (capsule.getUpAxis() == 2)
+                copy = std::make_unique<btCapsuleShapeZ>(radius, height);
+            else
+                copy = std::make_unique<btCapsuleShape>(radius, height);
+            break;
+        }
+        case COMPOUND_SHAPE_PROXYTYPE: {
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            auto made = std::make_unique<btCompoundShape>();
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                made->addChildShape(compound.getChildTransform(i),
+                                    CopyShape(*compound.getChildShape(i), keep));
+            made->setMargin(compound.getMargin());
+            copy = std::move(made);
+            break;
+        }
+        default:
+            throw std::runtime_error(
+                fmt::format("no copy for Bullet shape type {}", shape.getShapeType()));
+    }
+    // The engine puts a collider's scale into the shape's sizes and never scales a shape.
+    if (shape.getLocalScaling() != btVector3(1, 1, 1))
+        throw std::runtime_error("a scaled Bullet shape: not copied");
+    keep.push_back(std::move(copy));
+    return keep.back().get();
+}
+
+class RawWorld {
+public:
+    // Copies everything in `source` now: objects in the same order, with the same filter groups.
+    explicit RawWorld(btDiscreteDynamicsWorld& source) {
+        _world.setGravity(source.getGravity());
+        _world.getSolverInfo() = source.getSolverInfo();
+        _world.getDispatchInfo() = source.getDispatchInfo();
+        _world.setLatencyMotionStateInterpolation(source.getLatencyMotionStateInterpolation());
+        _world.setApplySpeculativeContactRestitution(
+            source.getApplySpeculativeContactRestitution());
+        _world.setSynchronizeAllMotionStates(source.getSynchronizeAllMotionStates());
+
+        std::unordered_map<const void*, int> owners;  // the engine's body entry -> owner index
+        auto ownerOf = [&](const btCollisionObject& object) {
+            const void* owner = Engine::detail::PhysicsWorld::OwnerBody(&object);
+            if (owner == nullptr)
+                return -1;
+            return owners.emplace(owner, static_cast<int>(owners.size())).first->second;
+        };
+        const btCollisionObjectArray& objects = source.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            CopyObject(*objects[i], ownerOf(*objects[i]));
+        // A trigger on a body (a figure's sensor) goes where its body goes, as in the engine.
+        for (std::size_t i = 0; i < _objects.size(); ++i) {
+            const auto* handle =
+                static_cast<const Engine::detail::Handle*>(_objects[i].source->getUserPointer());
+            if (handle == nullptr || handle->kind != Engine::detail::Handle::Kind::Collider)
+                continue;
+            const auto& collider = *static_cast<const Engine::detail::ColliderEntry*>(handle);
+            if (collider.body == nullptr || !collider.body->inWorld)
+                continue;
+            const auto found = _bodyIndex.find(collider.body->body.get());
+            if (found != _bodyIndex.end())
+                _carried.push_back({i, found->second, collider.offset});
+        }
+        for (int i = 0; i < source.getNumConstraints(); ++i)
+            CopyConstraint(*source.getConstraint(i));
+    }
+
+    ~RawWorld() {
+        for (Joint& joint : _joints)
+            if (joint.live)
+                _world.removeConstraint(joint.copy.get());
+        for (Object& object : _objects)
+            if (object.live)
+                Remove(object);
+    }
+
+    RawWorld(const RawWorld&) = delete;
+    RawWorld& operator=(const RawWorld&) = delete;
+
+    // Takes out what the engine no longer has (joints first, then their bodies).
+    void Follow(btDiscreteDynamicsWorld& source) {
+        std::unordered_set<const btTypedConstraint*> joints;
+        for (int i = 0; i < source.getNumConstraints(); ++i)
+            joints.insert(source.getConstraint(i));
+        std::unordered_set<const btCollisionObject*> objects;
+        const btCollisionObjectArray& array = source.getCollisionObjectArray();
+        for (int i = 0; i < array.size(); ++i)
+            objects.insert(array[i]);
+        // An address the engine has reused for a new joint or object is told apart by its
+        // bodies or its user pointer.
+        for (Joint& joint : _joints) {
+            if (!joint.live)
+                continue;
+            const bool kept = joints.contains(joint.source) && objects.contains(joint.bodyA) &&
+                              &joint.source->getRigidBodyA() == joint.bodyA &&
+                              &joint.source->getRigidBodyB() == joint.bodyB;
+            if (!kept) {
+                _world.removeConstraint(joint.copy.get());
+                joint.live = false;
+            }
+        }
+        for (Object& object : _objects)
+            if (object.live && !(objects.contains(object.source) &&
+                                 object.source->getUserPointer() == object.sourceUser))
+                Remove(object);
+    }
+
+    void Step() {
+        for (const Carried& carried : _carried) {
+            Object& trigger = _objects[carried.trigger];
+            const Object& body = _objects[carried.body];
+            if (trigger.live && body.live)
+                trigger.copy->setWorldTransform(body.copy->getWorldTransform() * carried.offset);
+        }
+        _world.stepSimulation(kStep, 0, kStep);
+    }
+
+    btDiscreteDynamicsWorld& World() { return _world; }
+    int Joints() const { return _world.getNumConstraints(); }
+    int Bodies() const { return _world.getNonStaticRigidBodies().size(); }
+    int Objects() const { return _world.getNumCollisionObjects(); }
+
+private:
+    struct Object {
+        const btCollisionObject* source = nullptr;
+        const void* sourceUser = nullptr;
+        std::unique_ptr<btCollisionObject> copy;
+        bool live = true;
+    };
+    struct Joint {
+        const btTypedConstraint* source = nullptr;
+        const btRigidBody* bodyA = nullptr;
+        const btRigidBody* bodyB = nullptr;
+        std::unique_ptr<btTypedConstraint> copy;
+        bool live = true;
+    };
+    struct Carried {
+        std::size_t trigger;  // indices in _objects
+        std::size_t body;
+        btTransform offset;  // the trigger's pose in its body's space
+    };
+
+    static void CopySurface(const btCollisionObject& from, btCollisionObject& to, int owner) {
+        to.setCollisionFlags(from.getCollisionFlags());
+        to.setWorldTransform(from.getWorldTransform());
+        to.setInterpolationWorldTransform(from.getInterpolationWorldTransform());
+        to.setInterpolationLinearVelocity(from.getInterpolationLinearVelocity());
+        to.setInterpolationAngularVelocity(from.getInterpolationAngularVelocity());
+        to.setFriction(from.getFriction());
+        to.setRollingFriction(from.getRollingFriction());
+        to.setSpinningFriction(from.getSpinningFriction());
+        to.setRestitution(from.getRestitution());
+        to.setContactProcessingThreshold(from.getContactProcessingThreshold());
+        if (from.getCollisionFlags() & btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING)
+            to.setContactStiffnessAndDamping(from.getContactStiffness(), from.getContactDamping());
+        for (int mode : {btCollisionObject::CF_ANISOTROPIC_FRICTION,
+                         btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION})
+            if (from.hasAnisotropicFriction(mode))
+                to.setAnisotropicFriction(from.getAnisotropicFriction(), mode);
+        to.setCcdMotionThreshold(from.getCcdMotionThreshold());
+        to.setCcdSweptSphereRadius(from.getCcdSweptSphereRadius());
+        to.setHitFraction(from.getHitFraction());
+        to.setUserIndex(owner);
+    }
+
+    void CopyObject(const btCollisionObject& from, int owner) {
+        btCollisionShape* shape = CopyShape(*from.getCollisionShape(), _shapes);
+        const btBroadphaseProxy& proxy = *from.getBroadphaseHandle();
+        Object object{&from, from.getUserPointer(), nullptr, true};
+        if (const btRigidBody* body = btRigidBody::upcast(&from)) {
+            const btScalar inverseMass = body->getInvMass();
+            const btVector3 inverseInertia = body->getInvInertiaDiagLocal();
+            auto invert = [](btScalar v) { return v != 0 ? 1 / v : btScalar(0); };
+            btRigidBody::btRigidBodyConstructionInfo info(
+                invert(inverseMass), nullptr, shape,
+                btVector3(invert(inverseInertia.x()), invert(inverseInertia.y()),
+                          invert(inverseInertia.z())));
+            info.m_startWorldTransform = body->getWorldTransform();
+            info.m_linearDamping = body->getLinearDamping();
+            info.m_angularDamping = body->getAngularDamping();
+            info.m_linearSleepingThreshold = body->getLinearSleepingThreshold();
+            info.m_angularSleepingThreshold = body->getAngularSleepingThreshold();
+            auto copy = std::make_unique<btRigidBody>(info);
+            CopySurface(from, *copy, owner);
+            copy->setFlags(body->getFlags());
+            copy->setLinearFactor(body->getLinearFactor());
+            copy->setAngularFactor(body->getAngularFactor());
+            copy->setLinearVelocity(body->getLinearVelocity());
+            copy->setAngularVelocity(body->getAngularVelocity());
+            _world.addRigidBody(copy.get(), proxy.m_collisionFilterGroup,
+                                proxy.m_collisionFilterMask);
+            // After joining: the world hands its gravity to each body it takes.
+            copy->setGravity(body->getGravity());
+            copy->forceActivationState(body->getActivationState());
+            copy->setDeactivationTime(body->getDeactivationTime());
+            _bodies.emplace(body, copy.get());
+            _bodyIndex.emplace(body, _objects.size());
+            object.copy = std::move(copy);
+        } else {
+            auto copy = std::make_unique<btCollisionObject>();
+            copy->setCollisionShape(shape);
+            CopySurface(from, *copy, owner);
+            _world.addCollisionObject(copy.get(), proxy.m_collisionFilterGroup,
+                                      proxy.m_collisionFilterMask);
+            copy->forceActivationState(from.getActivationState());
+            copy->setDeactivationTime(from.getDeactivationTime());
+            object.copy = std::move(copy);
+        }
+        _objects.push_back(std::move(object));
+    }
+
+    btRigidBody& CopyOf(const btRigidBody& body) {
+        if (&body == &btTypedConstraint::getFixedBody())
+            return btTypedConstraint::getFixedBody();
+        const auto found = _bodies.find(&body);
+        if (found == _bodies.end())
+            throw std::runtime_error("a joint holds a body that is not in the world");
+        return *found->second;
+    }
+
+    // The engine's joints are all cone-twist joints (CharacterJoint); each is copied with its
+    // frames, limits and solver settings.
+    void CopyConstraint(const btTypedConstraint& from) {
+        if (from.getConstraintType() != CONETWIST_CONSTRAINT_TYPE)
+            throw std::runtime_error(
+                fmt::format("no copy for Bullet constraint type {}", from.getConstraintType()));
+        const auto& cone = static_cast<const btConeTwistConstraint&>(from);
+        if (cone.isMotorEnabled() || cone.getFlags() != 0)
+            throw std::runtime_error("a joint uses a motor or its own ERP/CFM: not copied");
+        const btRigidBody& a = cone.getRigidBodyA();
+        const btRigidBody& b = cone.getRigidBodyB();
+        auto copy = std::make_unique<btConeTwistConstraint>(CopyOf(a), CopyOf(b), cone.getAFrame(),
+                                                            cone.getBFrame());
+        copy->setLimit(cone.getSwingSpan1(), cone.getSwingSpan2(), cone.getTwistSpan(),
+                       cone.getLimitSoftness(), cone.getBiasFactor(), cone.getRelaxationFactor());
+        copy->setDamping(cone.getDamping());
+        copy->setFixThresh(const_cast<btConeTwistConstraint&>(cone).getFixThresh());
+        copy->setAngularOnly(cone.getAngularOnly());
+        copy->setBreakingImpulseThreshold(cone.getBreakingImpulseThreshold());
+        copy->setEnabled(cone.isEnabled());
+        copy->setOverrideNumSolverIterations(cone.getOverrideNumSolverIterations());
+        // Added with its bodies' collision between each other switched off, as the engine does.
+        const bool apart = !a.checkCollideWithOverride(&b);
+        _world.addConstraint(copy.get(), apart);
+        _joints.push_back({&from, &a, &b, std::move(copy), true});
+    }
+
+    void Remove(Object& object) {
+        if (btRigidBody* body = btRigidBody::upcast(object.copy.get()))
+            _world.removeRigidBody(body);
+        else
+            _world.removeCollisionObject(object.copy.get());
+        object.live = false;
+    }
+
+    // Declared before the world, so that they outlive it (its destructor still looks at them).
+    std::vector<std::unique_ptr<btCollisionShape>> _shapes;
+    std::vector<Object> _objects;
+    std::vector<Joint> _joints;
+    std::unordered_map<const btRigidBody*, btRigidBody*> _bodies;
+    std::unordered_map<const btRigidBody*, std::size_t> _bodyIndex;
+    std::vector<Carried> _carried;
+    btDefaultCollisionConfiguration _configuration;
+    PairRuleDispatcher _dispatcher{&_configuration};
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
+};
+
+int Awake(const btDiscreteDynamicsWorld& world) {
+    int awake = 0;
+    const auto& bodies = world.getNonStaticRigidBodies();
+    for (int i = 0; i < bodies.size(); ++i)
+        awake += bodies[i]->isKinematicObject() || !bodies[i]->isActive() ? 0 : 1;
+    return awake;
+}
+
+int Dynamic(const btDiscreteDynamicsWorld& world) {
+    int dynamic = 0;
+    const auto& bodies = world.getNonStaticRigidBodies();
+    for (int i = 0; i < bodies.size(); ++i)
+        dynamic += bodies[i]->isKinematicObject() ? 0 : 1;
+    return dynamic;
+}
+
+// ---- engine and bullet, in turns -------------------------------------------------------------
+
+struct CollapseRun {
+    int standing = 0;            // figures the collapse freed
+    double raiseMs = 0.0;        // the event's handlers
+    double switchFrameMs = 0.0;  // the first frame after it: every freed body rebuilt
+    double switchPhysicsMs = 0.0;
+    Bench::Summary frame, physics, simulate, contacts, bullet;  // engine, per frame
+    Bench::Summary raw;                                         // plain Bullet, per step
+    int stepsPerFrameMin = 0, stepsPerFrameMax = 0;
+    int bodiesStart = 0, dynamicStart = 0, joints = 0, objects = 0;
+    int bodiesEnd = 0, rawBodiesEnd = 0, awakeEnd = 0, rawAwakeEnd = 0;
+    int statics = 0, triggers = 0;
+    // Per frame: engine frame, physics, Bullet inside the engine, plain Bullet; awake bodies.
+    std::vector<std::array<double, 6>> series;
+};
+
+CollapseRun RunCollapse(const LevelChoice& level, int frames) {
+    Testing::GameWorld game(Testing::ThrowPhaseOptions(level.index));
+    Engine::GameEngine& engine = game.GetEngine();
+    // The test world's frame is 1/60 s; scaled by 1.2 every frame is 0.02 s of game time and
+    // exactly one physics step, as a fixed 0.02 s frame would be.
+    engine.GetTime().SetTimeScale(kStep * 60.0f);
+    auto& probe = engine.AddModule<PhysicsPhaseProbe>();
+    Testing::EnterThrowPhase(game);
+    const int built = FiguresInWorld(engine);
+    if (built != level.figures)
+        fmt::print("note: {} built {} figures, its file counts {}\n", level.name, built,
+                   level.figures);
+    game.World().StepSeconds(1.0f);
+
+    btDiscreteDynamicsWorld& bullet = engine.GetModule<Engine::Physics>()->World().BulletWorld();
+    bullet.setInternalTickCallback(&PreTick, nullptr, true);
+    bullet.setInternalTickCallback(&PostTick, nullptr, false);
+
+    CollapseRun run;
+    run.standing = StandingFigures(engine);
+    double from = Bench::CpuMilliseconds();
+    Collapse(game);
+    run.raiseMs = Bench::CpuMilliseconds() - from;
+    probe.Reset();
+    from = Bench::CpuMilliseconds();
+    engine.Step();
+    run.switchFrameMs = Bench::CpuMilliseconds() - from;
+    run.switchPhysicsMs = probe.simulate + probe.contacts;
+
+    RawWorld raw(bullet);
+    run.bodiesStart = raw.Bodies();
+    run.dynamicStart = Dynamic(raw.World());
+    run.joints = raw.Joints();
+    run.objects = raw.Objects();
+    const btCollisionObjectArray& objects = bullet.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        run.triggers += objects[i]->hasContactResponse() ? 0 : 1;
+        run.statics += objects[i]->isStaticObject() && objects[i]->hasContactResponse() ? 1 : 0;
+    }
+
+    std::vector<double> frameMs, physicsMs, simulateMs, contactsMs, bulletMs, rawMs;
+    run.stepsPerFrameMin = 1 << 30;
+    for (int i = 0; i < frames; ++i) {
+        probe.Reset();
+        gBulletMs = 0.0;
+        from = Bench::CpuMilliseconds();
+        engine.Step();
+        frameMs.push_back(Bench::CpuMilliseconds() - from);
+        physicsMs.push_back(probe.simulate + probe.contacts);
+        simulateMs.push_back(probe.simulate);
+        contactsMs.push_back(probe.contacts);
+        bulletMs.push_back(gBulletMs);
+        run.stepsPerFrameMin = std::min(run.stepsPerFrameMin, probe.steps);
+        run.stepsPerFrameMax = std::max(run.stepsPerFrameMax, probe.steps);
+
+        raw.Follow(bullet);
+        from = Bench::CpuMilliseconds();
+        raw.Step();
+        rawMs.push_back(Bench::CpuMilliseconds() - from);
+        run.series.push_back({frameMs.back(), physicsMs.back(), bulletMs.back(), rawMs.back(),
+                              static_cast<double>(Awake(bullet)),
+                              static_cast<double>(Awake(raw.World()))});
+    }
+    bullet.setInternalTickCallback(nullptr, nullptr, true);
+    bullet.setInternalTickCallback(nullptr, nullptr, false);
+
+    run.frame = Bench::Summarise(frameMs);
+    run.physics = Bench::Summarise(physicsMs);
+    run.simulate = Bench::Summarise(simulateMs);
+    run.contacts = Bench::Summarise(contactsMs);
+    run.bullet = Bench::Summarise(bulletMs);
+    run.raw = Bench::Summarise(rawMs);
+    run.bodiesEnd = bullet.getNonStaticRigidBodies().size();
+    run.rawBodiesEnd = raw.Bodies();
+    run.awakeEnd = Awake(bullet);
+    run.rawAwakeEnd = Awake(raw.World());
+    return run;
+}
+
+// ---- off screen frames per second ------------------------------------------------------------
+
+struct FpsRun {
+    std::string error;
+    int width = 0, height = 0;
+    struct Stretch {
+        Bench::Summary frame;  // wall milliseconds per frame
+        double step = 0.0;     // of which GameEngine::Step, the draw calls issued (mean)
+        double render = 0.0;   // of which the renderer's draw list and GL calls (mean)
+        double finish = 0.0;   // of which waiting for llvmpipe to finish drawing (mean)
+    };
+    Stretch play, collapse;
+    int drawCalls = 0;
+};
+
+FpsRun RunFps(const LevelChoice& level, float seconds) {
+    FpsRun run;
+    const int frames = std::max(1, static_cast<int>(seconds * 60.0f));
+    // One throw early in the measured stretch of play, so that a stickman flies and the camera
+    // follows it; the second second of the throw phase starts at about frame 62.
+    Testing::GameWorld game(
+        Testing::ThrowPhaseOptions(level.index, {}, Testing::ThrowScript(1, 70)));
+    Engine::GameEngine& engine = game.GetEngine();
+    Engine::OpenGLRenderer* renderer = nullptr;
+    double renderMark = 0.0;
+    double renderMs = 0.0;
+    try {
+        engine.AddModule<RenderSpanProbe>(renderMark, nullptr);
+        renderer = &engine.AddModule<Engine::OpenGLRenderer>(engine,
+                                                             Engine::EglOffscreenContext::Create());
+        engine.AddModule<RenderSpanProbe>(renderMark, &renderMs);
+    } catch (const Engine::GraphicsContextError& error) {
+        run.error = error.what();
+        return run;
+    }
+    Testing::EnterThrowPhase(game);
+    game.World().StepSeconds(1.0f);
+    auto measure = [&] {
+        FpsRun::Stretch stretch;
+        std::vector<double> ms;
+        renderMs = 0.0;
+        for (int i = 0; i < frames; ++i) {
+            const double from = Bench::WallMilliseconds();
+            engine.Step();
+            const double stepped = Bench::WallMilliseconds();
+            // The frame counts once llvmpipe has drawn it, not when the calls were queued.
+            glFinish();
+            const double to = Bench::WallMilliseconds();
+            ms.push_back(to - from);
+            stretch.step += (stepped - from) / frames;
+            stretch.finish += (to - stepped) / frames;
+        }
+        stretch.render = renderMs / frames;
+        stretch.frame = Bench::Summarise(std::move(ms));
+        return stretch;
+    };
+    run.play = measure();
+    Collapse(game);
+    run.collapse = measure();
+    run.drawCalls = renderer->DrawCalls();
+    const Engine::Screenshot shot = renderer->ReadFrame();
+    run.width = shot.width;
+    run.height = shot.height;
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 250;
+    int repeat = 1;
+    float seconds = 3.0f;
+    bool render = true;
+    std::string csv;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--frames" || arg == "--repeat") && i + 1 < argc) {
+            (arg == "--frames" ? frames : repeat) = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--seconds" && i + 1 < argc) {
+            seconds = std::max(0.1f, static_cast<float>(std::atof(argv[++i])));
+        } else if (arg == "--csv" && i + 1 < argc) {
+            csv = argv[++i];
+        } else if (arg == "--no-render") {
+            render = false;
+        } else {
+            fmt::print(
+                stderr,
+                "usage: {} [--frames N] [--repeat N] [--seconds S] [--csv FILE] [--no-render]\n",
+                argv[0]);
+            return 2;
+        }
+    }
+    try {
+        const LevelChoice level = LargestLevel();
+        fmt::print("largest level: {} (index {}), {} figures\n", level.name, level.index,
+                   level.figures);
+
+        CollapseRun engine, raw;
+        for (int i = 0; i < repeat; ++i) {
+            const CollapseRun run = RunCollapse(level, frames);
+            if (i == 0 || run.frame.mean < engine.frame.mean)
+                engine = run;
+            if (i == 0 || run.raw.mean < raw.raw.mean)
+                raw = run;
+        }
+        fmt::print(
+            "collapse: {} figures freed; raising the event {:.2f} ms; first frame {:.2f} ms "
+            "(physics {:.2f} ms: every freed body rebuilt)\n",
+            engine.standing, engine.raiseMs, engine.switchFrameMs, engine.switchPhysicsMs);
+        fmt::print(
+            "copied world: {} objects ({} static, {} triggers), {} bodies ({} dynamic), {} "
+            "joints; after {} frames bodies engine/bullet {}/{}, awake {}/{}; physics steps "
+            "per frame {}..{}\n",
+            engine.objects, engine.statics, engine.triggers, engine.bodiesStart,
+            engine.dynamicStart, engine.joints, frames, engine.bodiesEnd, engine.rawBodiesEnd,
+            engine.awakeEnd, engine.rawAwakeEnd, engine.stepsPerFrameMin, engine.stepsPerFrameMax);
+        fmt::print("{} frames of 0.02 s after the first, CPU ms, best of {}\n", frames, repeat);
+        fmt::print("{:<34} {:>9} {:>9} {:>9} {:>9}\n", "", "mean", "p99", "ratio", "p99 r");
+        auto row = [&](const char* name, const Bench::Summary& s, bool ratio) {
+            if (ratio)
+                fmt::print("{:<34} {:>9.3f} {:>9.3f} {:>9.3f} {:>9.3f}\n", name, s.mean, s.p99,
+                           s.mean / raw.raw.mean, s.p99 / raw.raw.p99);
+            else
+                fmt::print("{:<34} {:>9.3f} {:>9.3f}\n", name, s.mean, s.p99);
+        };
+        row("engine frame (logic + physics)", engine.frame, true);
+        row("engine physics step", engine.physics, true);
+        row("  simulate phase", engine.simulate, true);
+        row("    of which Bullet's own step", engine.bullet, true);
+        row("  contact delivery", engine.contacts, false);
+        row("bullet step (same world)", raw.raw, false);
+        if (!csv.empty()) {
+            std::ofstream out(csv);
+            out << "frame,engine_frame_ms,engine_physics_ms,engine_bullet_ms,bullet_ms,"
+                   "engine_awake,bullet_awake\n";
+            for (std::size_t i = 0; i < engine.series.size(); ++i) {
+                const auto& e = engine.series[i];
+                out << fmt::format("{},{:.4f},{:.4f},{:.4f},{:.4f},{},{}\n", i + 1, e[0], e[1],
+                                   e[2], raw.series[i][3], e[4], raw.series[i][5]);
+            }
+        }
+
+        if (render) {
+            const FpsRun fps = RunFps(level, seconds);
+            if (!fps.error.empty()) {
+                fmt::print("off screen: no OpenGL here: {}\n", fps.error);
+            } else {
+                fmt::print(
+                    "off screen {}x{}, frames of 1/60 s, {:.1f} s each, wall ms per frame "
+                    "(draw calls {})\n",
+                    fps.width, fps.height, seconds, fps.drawCalls);
+                fmt::print("{:<34} {:>9} {:>9} {:>9} {:>9} {:>9} {:>9}\n", "", "fps", "mean", "p99",
+                           "step", "render", "gl finish");
+                auto line = [](const char* name, const FpsRun::Stretch& s) {
+                    fmt::print("{:<34} {:>9.1f} {:>9.3f} {:>9.3f} {:>9.3f} {:>9.3f} {:>9.3f}\n",
+                               name, 1000.0 / s.frame.mean, s.frame.mean, s.frame.p99, s.step,
+                               s.render, s.finish);
+                };
+                line("throw phase, play", fps.play);
+                line("throw phase, collapse", fps.collapse);
+            }
+        }
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "collapse bench: {}\n", error.what());
+        return 1;
+    }
+    return 0;
+}
