@@ -115,8 +115,10 @@ void BuildThrowRig(Engine::GameObject& root) {
 
     Engine::GameObject& trajectory = engine.CreateGameObject("Trajectory", &rig);
     auto& line = trajectory.AddComponent<Engine::LineRenderer>();
-    line.SetWidth(0.09f);
-    line.SetColor({1.0f, 1.0f, 1.0f, 0.85f});
+    // Dotted, so the arc reads as a path even seen from right behind it.
+    line.SetWidth(0.12f);
+    line.SetDashes(0.25f, 0.3f);
+    line.SetColor({1.0f, 1.0f, 1.0f, 0.9f});
     auto& predictor = trajectory.AddComponent<Engine::TrajectoryPredictor>();
     predictor.SetTimeStep(0.04f);
     predictor.SetMaxPoints(100);
