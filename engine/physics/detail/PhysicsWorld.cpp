@@ -741,7 +741,8 @@ bool PhysicsWorld::MayMatch(const btCollisionObject* object, LayerMask mask) {
 void PhysicsWorld::CollectOverlaps() {
     if (_triggerCount == 0 && _overlaps.empty())
         return;
-    std::vector<OverlapKey> now;
+    std::vector<OverlapSeen>& now = _overlapsNow;
+    now.clear();
     const int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
@@ -759,23 +760,26 @@ void PhysicsWorld::CollectOverlaps() {
                 continue;
             const std::uint64_t ia = ca->_entry->id;
             const std::uint64_t ib = cb->_entry->id;
-            now.push_back({std::min(ia, ib), std::max(ia, ib)});
+            now.push_back({{std::min(ia, ib), std::max(ia, ib)}, ca, cb});
         }
     }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end()), now.end());
+    const auto byKey = [](const OverlapSeen& x, const OverlapSeen& y) { return x.key < y.key; };
+    std::sort(now.begin(), now.end(), byKey);
+    now.erase(std::unique(now.begin(), now.end(),
+                          [](const OverlapSeen& x, const OverlapSeen& y) { return x.key == y.key; }),
+              now.end());
 
-    std::vector<OverlapKey> fresh;
-    std::set_difference(now.begin(), now.end(), _overlaps.begin(), _overlaps.end(),
-                        std::back_inserter(fresh));
-    if (!fresh.empty()) {
-        std::unordered_map<std::uint64_t, Collider*> byId;
-        for (auto& entry : _colliders)
-            byId.emplace(entry->id, entry->collider);
-        for (const OverlapKey& key : fresh)
-            _enters.emplace_back(byId.at(key.a), byId.at(key.b));
+    // New since the last step: in `now` and not in `_overlaps`, both sorted.
+    auto old = _overlaps.begin();
+    for (const OverlapSeen& seen : now) {
+        while (old != _overlaps.end() && *old < seen.key)
+            ++old;
+        if (old == _overlaps.end() || seen.key < *old)
+            _enters.emplace_back(seen.a, seen.b);
     }
-    _overlaps = std::move(now);
+    _overlaps.clear();
+    for (const OverlapSeen& seen : now)
+        _overlaps.push_back(seen.key);
 }
 
 void PhysicsWorld::CollectContacts() {

@@ -104,6 +104,13 @@ struct OverlapKey {
     auto operator<=>(const OverlapKey&) const = default;
 };
 
+// A trigger overlap seen in this step, with its colliders, so a new one needs no lookup by id.
+struct OverlapSeen {
+    OverlapKey key;
+    Collider* a;
+    Collider* b;
+};
+
 class PhysicsWorld {
 public:
     PhysicsWorld(float fixedDeltaTime, const PhysicsLayers& layers, const glm::vec3& gravity);
@@ -188,6 +195,8 @@ private:
     std::uint64_t _nextId = 1;
 
     std::vector<OverlapKey> _overlaps;
+    // This step's overlaps; kept from step to step, as a collapse has hundreds in every one.
+    std::vector<OverlapSeen> _overlapsNow;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> _enters;
     std::vector<ContactRecord> _contacts;
     // Bodies whose rigidbodies asked for collisions; contacts are collected only while one of
