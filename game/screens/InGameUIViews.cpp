@@ -42,27 +42,11 @@ void DestructionProgressView::OnLevelNumberSet(int levelNumber) {
 
 // ---- The cheat buttons -------------------------------------------------------------------------
 
-#define STICKFLING_IN_GAME_CHEAT_VIEW(View, field, call)     \
-    void View::OnInitedEnable() {                            \
-        InGameUIView::OnInitedEnable();                      \
-        if (!field)                                          \
-            FailMissing(*this, #View, #field);               \
-        ScreenViews::ShowCheatButton(*field);                \
-        field->OnClick().Add({this, &View::OnClick});        \
-    }                                                        \
-    void View::OnInitedDisable() {                           \
-        InGameUIView::OnInitedDisable();                     \
-        if (field)                                           \
-            field->OnClick().Remove({this, &View::OnClick}); \
-    }                                                        \
-    void View::OnClick() {                                   \
-        Model()->call();                                     \
-    }
-
-STICKFLING_IN_GAME_CHEAT_VIEW(MoneyButtonInGameView, _clickReceiver, CallMoneyClickEvent)
-STICKFLING_IN_GAME_CHEAT_VIEW(NextButtonInGameView, _clickReseaver, CallNextClickEvent)
-STICKFLING_IN_GAME_CHEAT_VIEW(PreviousButtonInGameView, _clickReseaver, CallPreviousClickEvent)
-#undef STICKFLING_IN_GAME_CHEAT_VIEW
+STICKFLING_CHEAT_BUTTON_VIEW(MoneyButtonInGameView, InGameUIView, _clickReceiver,
+                             CallMoneyClickEvent)
+STICKFLING_CHEAT_BUTTON_VIEW(NextButtonInGameView, InGameUIView, _clickReseaver, CallNextClickEvent)
+STICKFLING_CHEAT_BUTTON_VIEW(PreviousButtonInGameView, InGameUIView, _clickReseaver,
+                             CallPreviousClickEvent)
 
 // ---- StickmanCountersView ----------------------------------------------------------------------
 

@@ -162,27 +162,10 @@ void MoneyCounterView::OnMoneyCounterUpdate(int value) {
 
 // ---- The cheat buttons -------------------------------------------------------------------------
 
-#define STICKFLING_MENU_CHEAT_VIEW(View, field, call)        \
-    void View::OnInitedEnable() {                            \
-        MenuUIView::OnInitedEnable();                        \
-        if (!field)                                          \
-            FailMissing(*this, #View, #field);               \
-        ScreenViews::ShowCheatButton(*field);                \
-        field->OnClick().Add({this, &View::OnClick});        \
-    }                                                        \
-    void View::OnInitedDisable() {                           \
-        MenuUIView::OnInitedDisable();                       \
-        if (field)                                           \
-            field->OnClick().Remove({this, &View::OnClick}); \
-    }                                                        \
-    void View::OnClick() {                                   \
-        Model()->call();                                     \
-    }
-
-STICKFLING_MENU_CHEAT_VIEW(MoneyButtonMenuUIView, _clickReceiver, CallMoneyClickEvent)
-STICKFLING_MENU_CHEAT_VIEW(NextButtonMenuUIView, _clickReseaver, CallNextClickEvent)
-STICKFLING_MENU_CHEAT_VIEW(PreviousButtonMenuUIView, _clickReseaver, CallPreviousClickEvent)
-#undef STICKFLING_MENU_CHEAT_VIEW
+STICKFLING_CHEAT_BUTTON_VIEW(MoneyButtonMenuUIView, MenuUIView, _clickReceiver, CallMoneyClickEvent)
+STICKFLING_CHEAT_BUTTON_VIEW(NextButtonMenuUIView, MenuUIView, _clickReseaver, CallNextClickEvent)
+STICKFLING_CHEAT_BUTTON_VIEW(PreviousButtonMenuUIView, MenuUIView, _clickReseaver,
+                             CallPreviousClickEvent)
 
 // ---- StartButtonView ---------------------------------------------------------------------------
 
