@@ -17,6 +17,8 @@ struct UIEvents {
     STICKFLING_EVENT(OnBuyStickmanEvent)
     // The money reward of the level just ended, for the win and lost screens.
     STICKFLING_EVENT_1(OnRewardSetEvent, int, GetCount)
+    // A setting of SettingsStorage was changed; read the new values there.
+    STICKFLING_EVENT(OnSettingsChanged)
 };
 
 }  // namespace Game::Events

@@ -1,0 +1,36 @@
+#pragma once
+// SettingsKeys: the player's settings, kept in the same store as the progress but apart from it:
+// clearing the progress (a first launch quit early, the developer buttons) never touches them.
+//
+// Each setting is a 32-bit integer with a default (what a save without the key reads as) and a
+// range; flags are 0 or 1. A value found outside its range is clamped with a warning
+// (SettingsStorage).
+//
+// The key texts are what saves hold: never change one. Add a setting here and to All().
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace Game {
+
+struct SettingDefinition {
+    std::string_view key;
+    std::int32_t defaultValue = 0;
+    std::int32_t minimum = 0;
+    std::int32_t maximum = 1;
+};
+
+class SettingsKeys {
+public:
+    SettingsKeys() = delete;
+
+    // The master volume of every sound, in percent.
+    static constexpr SettingDefinition SOUND_VOLUME{"SoundVolume", 80, 0, 100};
+    // 1: silent, whatever the volume.
+    static constexpr SettingDefinition SOUND_MUTED{"SoundMuted", 0, 0, 1};
+
+    static std::vector<SettingDefinition> All() { return {SOUND_VOLUME, SOUND_MUTED}; }
+};
+
+}  // namespace Game
