@@ -30,7 +30,24 @@ public:
     // 1: silent, whatever the volume.
     static constexpr SettingDefinition SOUND_MUTED{"SoundMuted", 0, 0, 1};
 
-    static std::vector<SettingDefinition> All() { return {SOUND_VOLUME, SOUND_MUTED}; }
+    // 1: hits shake the camera.
+    static constexpr SettingDefinition SCREEN_SHAKE{"ScreenShake", 1, 0, 1};
+    // 1: the frame rate is shown in a corner of the screen.
+    static constexpr SettingDefinition SHOW_FRAME_RATE{"ShowFrameRate", 0, 0, 1};
+
+    // The desktop window's last placement, in desktop pixels (SettingsStorage::Window). A width
+    // of 0 (never stored) means no placement is known; x and y may be negative on a desktop whose
+    // screens reach left of or above the first one.
+    static constexpr SettingDefinition WINDOW_X{"WindowX", 0, -65536, 65536};
+    static constexpr SettingDefinition WINDOW_Y{"WindowY", 0, -65536, 65536};
+    static constexpr SettingDefinition WINDOW_WIDTH{"WindowWidth", 0, 0, 16384};
+    static constexpr SettingDefinition WINDOW_HEIGHT{"WindowHeight", 0, 0, 16384};
+    static constexpr SettingDefinition WINDOW_FULLSCREEN{"WindowFullscreen", 0, 0, 1};
+
+    static std::vector<SettingDefinition> All() {
+        return {SOUND_VOLUME, SOUND_MUTED,  SCREEN_SHAKE,  SHOW_FRAME_RATE,  WINDOW_X,
+                WINDOW_Y,     WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_FULLSCREEN};
+    }
 };
 
 }  // namespace Game

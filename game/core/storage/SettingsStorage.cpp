@@ -18,12 +18,41 @@ std::int32_t SettingsStorage::Get(const SettingDefinition& setting) const {
     return value;
 }
 
-void SettingsStorage::Set(const SettingDefinition& setting, std::int32_t value) {
+bool SettingsStorage::Write(const SettingDefinition& setting, std::int32_t value) {
     value = std::clamp(value, setting.minimum, setting.maximum);
     if (_store->HasKey(setting.key) && _store->GetInt(setting.key) == value)
-        return;
+        return false;
     _store->SetInt(setting.key, value);
-    EventHolder<Events::UIEvents::OnSettingsChanged>::CallEvent({});
+    return true;
+}
+
+void SettingsStorage::Set(const SettingDefinition& setting, std::int32_t value) {
+    if (Write(setting, value))
+        EventHolder<Events::UIEvents::OnSettingsChanged>::CallEvent({});
+}
+
+std::optional<WindowPlacement> SettingsStorage::Window() const {
+    const WindowPlacement placement{
+        .x = Get(SettingsKeys::WINDOW_X),
+        .y = Get(SettingsKeys::WINDOW_Y),
+        .width = Get(SettingsKeys::WINDOW_WIDTH),
+        .height = Get(SettingsKeys::WINDOW_HEIGHT),
+        .isFullscreen = Get(SettingsKeys::WINDOW_FULLSCREEN) != 0,
+    };
+    if (placement.width < WindowPlacement::SmallestSide ||
+        placement.height < WindowPlacement::SmallestSide)
+        return std::nullopt;
+    return placement;
+}
+
+void SettingsStorage::SetWindow(const WindowPlacement& placement) {
+    // Nothing follows the window's placement while the game runs, so nothing is announced.
+    Write(SettingsKeys::WINDOW_X, placement.x);
+    Write(SettingsKeys::WINDOW_Y, placement.y);
+    Write(SettingsKeys::WINDOW_HEIGHT, placement.height);
+    Write(SettingsKeys::WINDOW_FULLSCREEN, placement.isFullscreen ? 1 : 0);
+    // The width last: a first placement cut short by a killed run then reads as none.
+    Write(SettingsKeys::WINDOW_WIDTH, placement.width);
 }
 
 }  // namespace Game

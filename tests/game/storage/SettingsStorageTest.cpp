@@ -42,8 +42,9 @@ TEST(SettingsStorage, ReadsDefaultsStoredValuesAndClampsWhatIsOutOfRange) {
         EXPECT_EQ(settings.SoundVolume(), c.volume);
         EXPECT_FALSE(settings.IsSoundMuted());
         EXPECT_EQ(run.World().Log().Count(Engine::LogLevel::Warning), c.warns ? 1u : 0u);
-        if (c.warns)
+        if (c.warns) {
             EXPECT_TRUE(run.World().Log().Contains("SoundVolume"));
+        }
     }
 }
 
@@ -60,13 +61,32 @@ TEST(SettingsStorage, AChangeIsStoredClampedAndAnnouncedOnce) {
     EXPECT_EQ(bus.raised.size(), 2u) << "writing the value already stored announces nothing";
 }
 
+TEST(SettingsStorage, TheSwitchesDefaultToShakeOnAndNoFrameRateAndTheWindowIsAnnouncedToNoOne) {
+    StoreRun run;
+    Testing::BusLog bus;
+    bus.Watch<Game::Events::UIEvents::OnSettingsChanged>();
+    SettingsStorage settings(run.Store());
+    EXPECT_TRUE(settings.IsScreenShakeOn());
+    EXPECT_FALSE(settings.IsFrameRateShown());
+    settings.SetWindow({.x = 10, .y = 20, .width = 720, .height = 1280});
+    EXPECT_TRUE(bus.raised.empty());
+    // A hand-seeded side too small to be a window is no placement.
+    run.Store().SetInt(SettingsKeys::WINDOW_HEIGHT.key, 3);
+    EXPECT_EQ(settings.Window(), std::nullopt);
+}
+
 TEST(SettingsStorage, SettingsSurviveARestartAndAFirstLaunchQuitThatWipesProgress) {
     Testing::TempDir save;
+    const Game::WindowPlacement window{.x = -40, .y = 120, .width = 540, .height = 960};
     {
         StoreRun run(Engine::SqliteKeyValueStore::Open(save.Path()));
         SettingsStorage settings(run.Store());
+        EXPECT_EQ(settings.Window(), std::nullopt) << "a first run knows no window placement";
         settings.SetSoundVolume(35);
         settings.SetIsSoundMuted(true);
+        settings.SetIsScreenShakeOn(false);
+        settings.SetIsFrameRateShown(true);
+        settings.SetWindow(window);
     }
     {
         // A whole game on the save, quit during its first launch: the progress is cleared.
@@ -79,6 +99,9 @@ TEST(SettingsStorage, SettingsSurviveARestartAndAFirstLaunchQuitThatWipesProgres
     const SettingsStorage settings(next.Store());
     EXPECT_EQ(settings.SoundVolume(), 35);
     EXPECT_TRUE(settings.IsSoundMuted());
+    EXPECT_FALSE(settings.IsScreenShakeOn());
+    EXPECT_TRUE(settings.IsFrameRateShown());
+    EXPECT_EQ(settings.Window(), window);
     EXPECT_EQ(next.Get("IsItFirstInition"), 0) << "the quit did clear the progress";
 }
 
