@@ -31,7 +31,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     CLI::App app("Stickfling: buy and merge stickmen, then fling them at the tower.", "stickfling");
     app.set_version_flag("--version", std::string("stickfling ") + kVersion);
     app.add_flag("--headless", options.headless,
-                 "Run without a window, with a fixed frame time of 1/60 s");
+                 "Run without a window, with a fixed frame time of 1/fps s");
+    CLI::Option* fps =
+        app.add_option("--fps", options.fps,
+                       "Frames per second of a headless run, which fix its frame time (default 60)")
+            ->check(CLI::Range(1, 1000));
     app.add_option("--frames", options.frames, "Number of frames to run (required headless)")
         ->check(CLI::Range(1, 100000000));
     app.add_option("--seed", options.seed, "Seed of the random numbers (default 0)");
@@ -79,6 +83,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     }
     if (options.headless && options.frames == 0 && options.inputScript.empty()) {
         err << "stickfling: --headless needs --frames N (or an --input-script to play)\n\n"
+            << app.help();
+        return {std::nullopt, 2};
+    }
+    if (!options.headless && fps->count() > 0) {
+        err << "stickfling: --fps sets a headless run's frame time; a window runs on real time: "
+               "add --headless\n\n"
             << app.help();
         return {std::nullopt, 2};
     }

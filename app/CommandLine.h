@@ -13,6 +13,8 @@ struct CommandLine {
     // Frames to run; 0 runs until the game quits (a window closed). Headless runs need a count.
     int frames = 0;
     std::uint32_t seed = 0;
+    // Frames per second of a headless run: its fixed frame time is 1 / fps.
+    int fps = 60;
     // Empty: ./content when it exists, else the content folder of the source tree.
     std::string contentDir;
     // Empty: the default save folder ($XDG_DATA_HOME/stickfling or ~/.local/share/stickfling).

@@ -1,5 +1,6 @@
 #include "app/Report.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -24,6 +25,7 @@
 #include "game/screens/UIController.h"
 #include "game/target/BuildUnit.h"
 #include "game/target/GarbageCollector.h"
+#include "game/throwing/PlayerRotationView.h"
 #include "game/throwing/PlayerStatesController.h"
 
 namespace App {
@@ -115,7 +117,8 @@ nlohmann::json Screens(Engine::GameEngine& engine) {
 }
 
 // The level flow of the current level: its controllers' states, the destruction as the in-game
-// screen shows it, the clean-up's counts, the rig's stickmen left and each build unit's pieces.
+// screen shows it, the clean-up's counts, the rig's stickmen left and aim, and each build unit's
+// pieces.
 // Counts the throw phase has not produced yet are null.
 nlohmann::json LevelFlow(Engine::GameEngine& engine) {
     using namespace Game::Events;
@@ -139,6 +142,14 @@ nlohmann::json LevelFlow(Engine::GameEngine& engine) {
         Game::EventHolder<LevelEvents::OnDestuctionProgressUpdate>::CurrentInfoState();
     const auto* left = Game::EventHolder<PlayerEvents::OnStickmanCountUpdate>::CurrentInfoState();
     const auto* collector = engine.FindObjectOfType<Game::GarbageCollector>();
+    const auto* rotation = engine.FindObjectOfType<Game::PlayerRotationView>();
+    // Thousandths of a degree: enough to compare runs, short enough to read.
+    const auto degrees = [](float value) { return std::round(value * 1000.0) / 1000.0; };
+    nlohmann::json aim = nullptr;
+    if (thrown && rotation != nullptr) {
+        const glm::vec2 angles = rotation->GetAimAngles();
+        aim = {{"pitch", degrees(angles.x)}, {"yaw", degrees(angles.y)}};
+    }
     return {
         {"controllers",
          {{"LevelController", StateOf<Game::LevelController>(engine)},
@@ -156,6 +167,7 @@ nlohmann::json LevelFlow(Engine::GameEngine& engine) {
          collector != nullptr ? nlohmann::json(collector->QueuedCount()) : nlohmann::json(nullptr)},
         {"stickmenInRig",
          thrown && left != nullptr ? nlohmann::json(left->GetValue()) : nlohmann::json(nullptr)},
+        {"rigAim", std::move(aim)},
         {"buildUnits", std::move(units)},
     };
 }

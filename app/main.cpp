@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
         }
         Engine::GameEngine engine({
             .contentDir = ContentDir(options.contentDir),
-            .fixedFrameTime = window ? std::nullopt : std::optional<float>(1.0f / 60.0f),
+            .fixedFrameTime = window ? std::nullopt
+                                     : std::optional<float>(1.0f / static_cast<float>(options.fps)),
             .seed = options.seed,
             .maximumDeltaTime = MaximumFrameTime,
         });
@@ -155,9 +156,10 @@ int main(int argc, char** argv) {
         Game::CompositionRoot root(engine);
 
         // A script without a frame count plays to its end, then two seconds more to settle.
-        const int frames = options.frames > 0             ? options.frames
-                           : !options.inputScript.empty() ? static_cast<int>(scriptEnd) + 120
-                                                          : 600;
+        const int frames = options.frames > 0 ? options.frames
+                           : !options.inputScript.empty()
+                               ? static_cast<int>(scriptEnd) + 2 * options.fps
+                               : 600;
         const auto started = std::chrono::steady_clock::now();
         const int ran = windowInput != nullptr ? RunWindowed(engine, *windowInput, options.frames)
                                                : engine.Run(frames);

@@ -21,7 +21,8 @@ public:
     float GetThrowCoef() const { return _throwCoef; }
 
     // Rotation and limits.
-    // Degrees of turn per aiming unit (1/200 of the screen) per second of the frame.
+    // Degrees of turn per aiming unit (1/200 of the screen) per second of a 60 fps frame: a unit
+    // turns GetRotationSpeed() / 60 degrees at any frame rate.
     float GetRotationSpeed() const { return _rotationSpeed; }
     bool IsXRotationInversed() const { return _isXRotationInversed; }
     bool IsYRotationInversed() const { return _isYRotationInversed; }

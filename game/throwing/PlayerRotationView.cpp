@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/GameEngine.h"
 #include "game/core/config/GameConfig.h"
 #include "game/throwing/PlayerGeneralConfig.h"
 
@@ -27,14 +26,24 @@ float PlayerRotationView::SignedAngle(float degrees) {
 }
 
 glm::vec3 PlayerRotationView::TurnedAngles(const glm::vec3& euler, const glm::vec3& inputValue,
-                                           float deltaTime, const PlayerGeneralConfig& config) {
-    const float k = config.GetRotationSpeed() * deltaTime;
+                                           const PlayerGeneralConfig& config) {
+    // The finger's movement alone decides the turn: the same swipe turns as far at 20 frames a
+    // second as at 144. The speed is tuned per second of a frame at the reference rate.
+    const float k = config.GetRotationSpeed() * kReferenceFrameTime;
     const float sy = config.IsYRotationInversed() ? -1.0f : 1.0f;
     const float sx = config.IsXRotationInversed() ? -1.0f : 1.0f;
     const float pitch = euler.x + inputValue.y * k * sy;
     const float yaw = euler.y + inputValue.x * k * sx;
     return {Limited(pitch, config.GetRotationXLimits()), Limited(yaw, config.GetRotationYLimits()),
             0.0f};
+}
+
+glm::vec2 PlayerRotationView::GetAimAngles() const {
+    const Engine::Transform* point = _rotationPoint.Get();
+    if (point == nullptr)
+        return glm::vec2(0.0f);
+    const glm::vec3 euler = point->LocalEulerAngles();
+    return {SignedAngle(euler.x), SignedAngle(euler.y)};
 }
 
 void PlayerRotationView::OnInitedEnable() {
@@ -53,7 +62,6 @@ void PlayerRotationView::OnAiming(const glm::vec3& inputValue) {
     if (point == nullptr)
         return;
     point->SetLocalEulerAngles(TurnedAngles(point->LocalEulerAngles(), inputValue,
-                                            GetEngine().GetTime().DeltaTime(),
                                             GameConfig::Get().GetPlayerGeneralConfig()));
 }
 

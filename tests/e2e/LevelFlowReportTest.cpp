@@ -94,6 +94,30 @@ TEST(LevelFlowReport, BeforeAnyThrowNothingIsDestroyed) {
         EXPECT_EQ(unit["piecesFree"], 0);
         EXPECT_EQ(unit["piecesFixed"], unit["figures"]);
     }
+    EXPECT_EQ(flow["rigAim"], (nlohmann::json{{"pitch", 0.0}, {"yaw", 0.0}}));
+}
+
+TEST(LevelFlowReport, TheSameSwipeAimsTheRigTheSameAtEveryFrameRate) {
+    // Half a second in, a press and a swipe of 150 px right and 90 px down over half a second,
+    // still held when the run ends: 41.7 aiming units of yaw and 14.1 of pitch, a quarter of a
+    // degree each.
+    for (int fps : {20, 30, 60, 120, 144}) {
+        SCOPED_TRACE(fps);
+        TempDir save;
+        const int half = fps / 2;
+        const nlohmann::json actions = {
+            {{"frame", half}, {"action", "down"}, {"x", 360}, {"y", 560}},
+            {{"frame", half + 1}, {"action", "move"}, {"x", 510}, {"y", 470}, {"steps", half}}};
+        const auto script = save.Write("swipe.json", nlohmann::json{{"actions", actions}}.dump());
+        const auto file = save.Path() / "report.json";
+        const auto run = RunGame({"--headless", "--fps", std::to_string(fps), "--frames",
+                                  std::to_string(fps + fps / 5), "--save-dir", save.Path().string(),
+                                  "--input-script", script.string(), "--report", file.string()});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        const nlohmann::json aim = Engine::ParseJsonFile(file)["levelFlow"]["rigAim"];
+        EXPECT_NEAR(aim["yaw"].get<double>(), 10.417, 1e-3);
+        EXPECT_NEAR(aim["pitch"].get<double>(), -3.516, 1e-3);
+    }
 }
 
 }  // namespace

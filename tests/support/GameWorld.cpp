@@ -5,9 +5,9 @@
 
 #include "engine/core/Json.h"
 #include "engine/input/Input.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
 #include "game/camera/CameraController.h"
 #include "game/content/GameTemplates.h"
 #include "game/core/CompositionRoot.h"
@@ -36,26 +36,33 @@ StoreEntries ReturningPlayer(int levelIndex, int money) {
 GameWorld::GameWorld(GameWorldOptions options) : _options(std::move(options)) {
     const std::filesystem::path shipped = std::filesystem::path(STICKFLING_SOURCE_DIR) / "content";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(shipped)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        if (!entry.is_regular_file() || entry.path().extension() != ".json")
+            continue;
         nlohmann::json json = Engine::ParseJsonFile(entry.path());
         const auto relative = std::filesystem::relative(entry.path(), shipped);
         // A configuration asset is patched by its name, any other file by its path without ".json".
-        const std::string key = relative.begin()->string() == "config"
-                                    ? entry.path().stem().string()
-                                    : (relative.parent_path() / entry.path().stem()).generic_string();
+        const std::string key =
+            relative.begin()->string() == "config"
+                ? entry.path().stem().string()
+                : (relative.parent_path() / entry.path().stem()).generic_string();
         auto patch = _options.patches.find(key);
-        if (patch != _options.patches.end()) json.merge_patch(patch->second);
+        if (patch != _options.patches.end())
+            json.merge_patch(patch->second);
         _content.Write(relative.string(), json.dump(2));
     }
-    _world = std::make_unique<TestWorld>(Engine::EngineOptions{.contentDir = _content.Path()});
+    _world = std::make_unique<TestWorld>(
+        Engine::EngineOptions{.contentDir = _content.Path(), .fixedFrameTime = _options.frameTime});
     Engine::GameEngine& engine = GetEngine();
-    Engine::Input& input = engine.AddModule<Engine::Input>(std::make_unique<Engine::ScriptedInputSource>(
-        _options.input ? std::move(*_options.input) : Engine::ScriptedInputSource()));
+    Engine::Input& input =
+        engine.AddModule<Engine::Input>(std::make_unique<Engine::ScriptedInputSource>(
+            _options.input ? std::move(*_options.input) : Engine::ScriptedInputSource()));
     engine.AddModule<Engine::UiSystem>(input);
     engine.AddModule<Engine::Physics>(engine);
     engine.AddModule<Engine::Tweens>();
-    if (_options.makeStore) engine.SetStore(_options.makeStore());
-    for (const auto& [key, value] : _options.seed) Store().SetInt(key, value);
+    if (_options.makeStore)
+        engine.SetStore(_options.makeStore());
+    for (const auto& [key, value] : _options.seed)
+        Store().SetInt(key, value);
 }
 
 GameWorld::~GameWorld() {
@@ -106,6 +113,5 @@ Engine::TypeId GameWorld::CameraState() {
 Engine::TypeId GameWorld::ScreenState() {
     return StateOf<Game::UIController>(GetEngine());
 }
-
 
 }  // namespace Testing

@@ -14,8 +14,8 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +49,8 @@ struct GameWorldOptions {
     std::function<std::unique_ptr<Engine::KeyValueStore>()> makeStore;
     // The finger: a timeline of pointer actions (none by default) on a 720x1280 screen.
     std::optional<Engine::ScriptedInputSource> input;
+    // Seconds per frame, fixed as in a headless run.
+    float frameTime = 1.0f / 60.0f;
 };
 
 class GameWorld {

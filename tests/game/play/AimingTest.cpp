@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "game/core/events/Events.h"
+#include "game/throwing/PlayerRotationView.h"
 #include "game/throwing/PlayerStatesController.h"
 #include "tests/support/GameWorld.h"
 
@@ -40,8 +43,8 @@ TEST(Aiming, OneThrowRaisesTheAimingEventsInOrder) {
     EXPECT_EQ(game.Raised(), (std::vector<std::string>{
                                  "OnAimingStateEnter", "OnDrawStart", "OnAimingStart",
                                  "OnAiming 0,0",  // the press frame: no movement yet, no preview
-                                 "OnAiming 20,0", "OnDrawingProjection",
-                                 "OnShoot", "OnDrawComplete", "OnAimingStop"}));
+                                 "OnAiming 20,0", "OnDrawingProjection", "OnShoot",
+                                 "OnDrawComplete", "OnAimingStop"}));
     EXPECT_EQ(game.PlayerState(), TypeOf<AwaitInputPlayerState>());
 }
 
@@ -52,8 +55,35 @@ TEST(Aiming, APressAndReleaseInOneFrameThrowAtOnce) {
     game.Start();
     WatchAiming(game);
     game.World().StepFrames(3);
-    EXPECT_EQ(game.Raised(), (std::vector<std::string>{"OnAimingStateEnter", "OnDrawStart", "OnAimingStart",
-                                                        "OnShoot", "OnDrawComplete", "OnAimingStop"}));
+    EXPECT_EQ(game.Raised(),
+              (std::vector<std::string>{"OnAimingStateEnter", "OnDrawStart", "OnAimingStart",
+                                        "OnShoot", "OnDrawComplete", "OnAimingStop"}));
+}
+
+TEST(Aiming, TheSameSwipeTurnsTheRigAsFarAtEveryFrameRate) {
+    // Press, swipe 150 px right and 90 px down over half a second, hold, release: at 60 fps that
+    // is 41.7 aiming units right (10.4 degrees of yaw) and 14.1 down (3.5 degrees of pitch up),
+    // well inside the limits. Every frame rate must end on the same angles.
+    const glm::vec2 press{360, 560};
+    const glm::vec2 swipe{150, -90};
+    for (int fps : {20, 30, 60, 120, 144}) {
+        SCOPED_TRACE(fps);
+        const auto at = [fps](float seconds) {
+            return static_cast<std::int64_t>(std::lround(seconds * static_cast<float>(fps)));
+        };
+        Engine::ScriptedInputSource finger;
+        finger.Down(at(0.5f), press)
+            .Move(at(0.5f) + 1, press + swipe, static_cast<int>(at(0.5f)))
+            .Up(at(1.5f));
+        GameWorld game({.input = std::move(finger), .frameTime = 1.0f / static_cast<float>(fps)});
+        game.Start();
+        game.World().StepSeconds(2.0f);
+        const auto* rotation = game.GetEngine().FindObjectOfType<PlayerRotationView>();
+        ASSERT_NE(rotation, nullptr);
+        const glm::vec2 aim = rotation->GetAimAngles();
+        EXPECT_NEAR(aim.y, 41.667f * 0.25f, 1e-3f) << "yaw";
+        EXPECT_NEAR(aim.x, -14.0625f * 0.25f, 1e-3f) << "pitch";
+    }
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ using namespace Game::Events;
 using Engine::TypeOf;
 
 TEST(RigAiming, TheTurnFollowsTheFingerWithinItsLimitsAndKeepsNoRoll) {
-    // Shipped: 15 degrees per unit per second, pitch within [-22, 5], yaw within [-20, 20]. At
-    // 0.02 s a frame one unit of finger turns 0.3 degrees.
+    // Shipped: 15 degrees per unit per second of a 60 fps frame, pitch within [-22, 5], yaw
+    // within [-20, 20]: one unit of finger turns 0.25 degrees, whatever the frame's length.
     ThrowWorld world;
     const PlayerGeneralConfig& config = GameConfig::Get().GetPlayerGeneralConfig();
     struct Case {
@@ -35,36 +35,34 @@ TEST(RigAiming, TheTurnFollowsTheFingerWithinItsLimitsAndKeepsNoRoll) {
     const Case cases[] = {
         {"still, inside", {3, 350, 0}, {0, 0, 0}, {3, 350, 0}},
         {"still, roll cleared", {3, 10, 30}, {0, 0, 0}, {3, 10, 0}},
-        {"right and down", {0, 0, 0}, {10, -10, 0}, {-3, 3, 0}},
+        {"right and down", {0, 0, 0}, {10, -10, 0}, {-2.5f, 2.5f, 0}},
         {"past the yaw limit", {0, 15, 0}, {100, 0, 0}, {0, 20, 0}},
         {"past the pitch limit", {0, 0, 0}, {0, -100, 0}, {-22, 0, 0}},
-        {"from an angle read in [0, 360)", {350, 345, 0}, {-20, 0, 0}, {350, -20, 0}},
+        {"from an angle read in [0, 360)", {350, 345, 0}, {-40, 0, 0}, {350, -20, 0}},
         {"outside at rest: pulled back to the nearer bound", {30, 300, 0}, {0, 0, 0}, {5, -20, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Testing::ExpectNear(PlayerRotationView::TurnedAngles(c.euler, c.input, 0.02f, config),
-                            c.expected, 1e-3f);
+        Testing::ExpectNear(PlayerRotationView::TurnedAngles(c.euler, c.input, config), c.expected,
+                            1e-3f);
     }
 }
 
 TEST(RigAiming, InvertedAxesTurnTheOtherWay) {
     ThrowWorld world(
         {{"PlayerGeneralConfig", {{"isXRotationInversed", true}, {"isYRotationInversed", true}}}});
-    Testing::ExpectNear(
-        PlayerRotationView::TurnedAngles({0, 0, 0}, {10, -10, 0}, 0.02f,
-                                         GameConfig::Get().GetPlayerGeneralConfig()),
-        {3, -3, 0}, 1e-3f);
+    Testing::ExpectNear(PlayerRotationView::TurnedAngles(
+                            {0, 0, 0}, {10, -10, 0}, GameConfig::Get().GetPlayerGeneralConfig()),
+                        {2.5f, -2.5f, 0}, 1e-3f);
 }
 
 TEST(RigAiming, CrossedLimitsHoldTheAngleAtTheLowerBound) {
     ThrowWorld world({{"PlayerGeneralConfig", {{"rotationYLimits", {10, -10}}}}});
     const PlayerGeneralConfig& config = GameConfig::Get().GetPlayerGeneralConfig();
     for (float yaw : {0.0f, 5.0f, 355.0f})
-        EXPECT_NEAR(PlayerRotationView::TurnedAngles({0, yaw, 0}, {0, 0, 0}, 0.02f, config).y,
-                    10.0f, 1e-4f);
-    EXPECT_NEAR(PlayerRotationView::TurnedAngles({0, 20, 0}, {0, 0, 0}, 0.02f, config).y, -10.0f,
-                1e-4f);
+        EXPECT_NEAR(PlayerRotationView::TurnedAngles({0, yaw, 0}, {0, 0, 0}, config).y, 10.0f,
+                    1e-4f);
+    EXPECT_NEAR(PlayerRotationView::TurnedAngles({0, 20, 0}, {0, 0, 0}, config).y, -10.0f, 1e-4f);
 }
 
 TEST(RigAiming, TheLaunchDirectionIsTheRigsForwardTiltedUpWhereverTheRigStands) {
@@ -81,8 +79,7 @@ TEST(RigAiming, TheLaunchDirectionIsTheRigsForwardTiltedUpWhereverTheRigStands) 
 
     // A finger moving right turns the launch direction right, one moving up tilts it down.
     const glm::vec3 before = forward;
-    world.World().StepFrames(1);  // the turn is scaled by the frame's duration
-    Raise(PlayerEvents::OnAiming({10, 10, 0}));
+    Raise(PlayerEvents::OnAiming({20, 10, 0}));
     const glm::vec3 after = launch->GetForwardDirection();
     EXPECT_LT(after.z, before.z - 0.05f) << "right of +X is -Z";
     EXPECT_LT(after.y, before.y);
@@ -190,10 +187,9 @@ TEST_F(PreviewTest, FullPowerReachesTwelveToTwentyMetresAndTheStickmanLandsWhere
 TEST_F(PreviewTest, ThePitchLimitsKeepThePathOnTheGround) {
     rig.Model().SetAsReadyToShoot();
     float nearest = 1e9f, farthest = 0.0f;
-    // A third of a screen's height within one frame, down and then up: the turn stops at each
+    // 60 % of a screen's height within one frame, down and then up: the turn stops at each
     // limit.
-    for (float dy : {-100.0f, 100.0f}) {
-        world.World().StepFrames(1);
+    for (float dy : {-120.0f, 120.0f}) {
         Raise(PlayerEvents::OnAiming({0, dy, 0}));
         Raise(PlayerEvents::OnDrawingProjection());
         nearest = std::min(nearest, predictor->GetLastPoint().z);
