@@ -29,9 +29,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
 #include "game/content/GameTemplates.h"
-#include "game/core/CompositionRoot.h"
-#include "game/core/config/ConfigurationLoader.h"
 #include "game/core/storage/StorageKeys.h"
+#include "game/flow/CompositionRoot.h"
+#include "game/flow/config/ConfigurationLoader.h"
 #include "game/sdk/VelkornSDK.h"
 
 namespace {

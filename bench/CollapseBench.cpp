@@ -52,8 +52,8 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/OpenGLRenderer.h"
 #include "game/core/events/LevelEvents.h"
-#include "game/target/BuildStickmanController.h"
-#include "game/target/BuildUnit.h"
+#include "game/structure/BuildStickmanController.h"
+#include "game/structure/BuildUnit.h"
 #include "tests/support/LevelRun.h"
 
 namespace {

@@ -42,6 +42,7 @@
 #include "engine/core/ResourceStore.h"
 #include "engine/core/Routines.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -99,6 +100,15 @@ public:
     const EngineOptions& Options() const { return _options; }
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
+
+    // The screen in pixels, as the input module last read it from its source; without one, the
+    // default portrait screen. Cameras and the screen toolkit size themselves by it.
+    glm::ivec2 ScreenSize() const {
+        return _screenSize.x > 0 && _screenSize.y > 0
+                   ? _screenSize
+                   : glm::ivec2(DefaultScreenWidth, DefaultScreenHeight);
+    }
+    void SetScreenSize(glm::ivec2 pixels) { _screenSize = pixels; }
     Routines& GetRoutines() { return _routines; }
     SceneManager& GetSceneManager() { return *_scenes; }
     Random& GetRandom() { return _random; }
@@ -213,6 +223,7 @@ private:
 
     EngineOptions _options;
     Time _time;
+    glm::ivec2 _screenSize{0, 0};
     Routines _routines;
     Random _random;
     TemplateRegistry _templates;

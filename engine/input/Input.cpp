@@ -15,6 +15,8 @@ Input::Input(std::unique_ptr<InputSource> source) : _source(std::move(source)) {
             "Input needs a source: pass one (a ScriptedInputSource for headless runs) or use the "
             "default constructor");
     _screen = _source->ScreenSize();
+    if (GameEngine* engine = GameEngine::TryCurrent())
+        engine->SetScreenSize(_screen);
 }
 
 Input& Input::Current() {
@@ -52,11 +54,13 @@ void Input::PollInput() {
     _touchBegan = _touchEnded = false;
     _touchLastFrame = _touchPosition;
 
-    const GameEngine* engine = GameEngine::TryCurrent();
+    GameEngine* engine = GameEngine::TryCurrent();
     const std::int64_t frame = engine != nullptr ? engine->GetTime().FrameCount() : 0;
     _events.clear();
     _source->Poll(frame, _events);
     _screen = _source->ScreenSize();
+    if (engine != nullptr)
+        engine->SetScreenSize(_screen);
     for (const PointerEvent& event : _events)
         Apply(event);
 }

@@ -9,11 +9,9 @@
 
 #include <glm/glm.hpp>
 
-namespace Engine {
+#include "engine/core/Screen.h"
 
-// The screen of a run that names none: a portrait phone.
-inline constexpr int DefaultScreenWidth = 720;
-inline constexpr int DefaultScreenHeight = 1280;
+namespace Engine {
 
 enum class PointerAction { Down, Move, Up };
 

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
-#include "engine/render/GraphicsContext.h"
+#include <stdexcept>
 
 namespace Engine {
 
@@ -11,7 +11,7 @@ SdlInputSource::SdlInputSource(std::uint32_t windowId) : _windowId(windowId) {
     // The source makes its own touches from the mouse; SDL's would arrive as a second finger.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw GraphicsContextError(
+        throw std::runtime_error(
             fmt::format("the window's input: starting SDL's video failed: {}", SDL_GetError()));
     RefreshScreen();
 }

@@ -9,7 +9,6 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameEngine.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 
 namespace Engine {
 
@@ -53,16 +52,14 @@ void Camera::SetAspect(float aspect) {
 glm::ivec2 Camera::ScreenSize() const {
     if (_screen.x > 0)
         return _screen;
-    if (const Input* input = GetEngine().GetModule<Input>())
-        return input->ScreenSize();
-    return {DefaultScreenWidth, DefaultScreenHeight};
+    return GetEngine().ScreenSize();
 }
 
 void Camera::SetScreenSize(glm::ivec2 pixels) {
     if (pixels.x < 1 || pixels.y < 1)
         throw InvalidOperationError(fmt::format(
             "a screen of {}x{} pixels: give both sides at least 1, or ResetScreenSize() to follow "
-            "the Input module",
+            "the engine's screen",
             pixels.x, pixels.y));
     _screen = pixels;
 }

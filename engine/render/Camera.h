@@ -21,8 +21,8 @@
 // pixels, origin at the bottom left, y up; viewport points are the same scaled to 0..1.
 //
 // Screen size. The pixel size used for screen points is, first that set with SetScreenSize,
-// else the screen of the engine's Input module, else the default portrait 720x1280. The aspect
-// (width over height) follows the screen size unless set with SetAspect.
+// else the engine's screen (what its input module read), else the default portrait 720x1280. The
+// aspect (width over height) follows the screen size unless set with SetAspect.
 //
 // Clip space. ProjectionMatrix() maps camera space to OpenGL clip space (x, y, z in -1..1 after
 // the divide; near plane at z -1, far plane at +1), so a GL back end uses it as it is.
@@ -55,7 +55,7 @@ public:
     int PixelWidth() const { return ScreenSize().x; }
     int PixelHeight() const { return ScreenSize().y; }
     void SetScreenSize(glm::ivec2 pixels);
-    // Back to the Input module's screen (or the default).
+    // Back to the engine's screen (or the default).
     void ResetScreenSize() { _screen = glm::ivec2(0); }
 
     bool IsMain() const { return _isMain; }
@@ -91,7 +91,7 @@ private:
     float _far = 1000.0f;
     // 0: follow the screen size.
     float _aspect = 0.0f;
-    // (0, 0): take the Input module's screen.
+    // (0, 0): take the engine's screen.
     glm::ivec2 _screen{0};
     bool _isMain = false;
 };

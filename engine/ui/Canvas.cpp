@@ -4,7 +4,6 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameEngine.h"
-#include "engine/input/Input.h"
 
 namespace Engine {
 
@@ -17,9 +16,7 @@ void Canvas::SetReferenceSize(glm::vec2 size) {
 }
 
 glm::ivec2 Canvas::ScreenSize() const {
-    if (const Input* input = GetEngine().GetModule<Input>())
-        return input->ScreenSize();
-    return {DefaultScreenWidth, DefaultScreenHeight};
+    return GetEngine().ScreenSize();
 }
 
 UiRect Canvas::SafeRect() const {

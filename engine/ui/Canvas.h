@@ -13,8 +13,8 @@
 //   MatchWidth         safe width / reference width (the height follows the screen's shape).
 //   MatchHeight        safe height / reference height.
 // Size() is the canvas in reference pixels (safe size / scale); it is the parent rectangle of the
-// top-level widgets. The screen size comes from the engine's Input module each time it is asked
-// (720x1280 without one), so a window resize lays everything out again on the next read.
+// top-level widgets. The screen size comes from the engine (what its input read) each time it is
+// asked (720x1280 without one), so a window resize lays everything out again on the next read.
 //
 // Draw and hit order. Canvases draw by SortOrder, lowest first (equal orders: in the order the
 // engine finds them, scene by scene, depth first); within a canvas widgets draw depth first,
@@ -52,7 +52,7 @@ public:
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }
 
-    // The screen in pixels, from the Input module.
+    // The screen in pixels, as the engine reports it.
     glm::ivec2 ScreenSize() const;
     // The screen less the safe margins, in screen pixels (never negative in size).
     UiRect SafeRect() const;

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 
 namespace Engine {
@@ -22,10 +21,7 @@ RectTransform::Placed RectTransform::Place() const {
         }
     }
     if (!found) {
-        const Input* input = GetEngine().GetModule<Input>();
-        parent.rect = {glm::vec2(0.0f), input != nullptr
-                                            ? glm::vec2(input->ScreenSize())
-                                            : glm::vec2(DefaultScreenWidth, DefaultScreenHeight)};
+        parent.rect = {glm::vec2(0.0f), glm::vec2(GetEngine().ScreenSize())};
     }
 
     const glm::vec2 anchorSize = (_anchorMax - _anchorMin) * parent.rect.size;

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "game/core/LogSwitches.h"
-#include "game/core/config/CameraBehaviourConfig.h"
-#include "game/core/config/GameConfig.h"
+#include "game/camera/CameraBehaviourConfig.h"
+#include "game/core/config/Configuration.h"
+#include "game/core/config/LogSwitches.h"
 #include "game/core/events/EventHolder.h"
 
 namespace Game {
@@ -85,7 +85,7 @@ void RagdollCameraState::Exit() {
     }
     _toDefault = cameraController.PlayMethodWithDelay(
         {this, &RagdollCameraState::ToDefault},
-        GameConfig::Get().GetCameraBehaviourConfig().GetTimeToRestore());
+        Configuration::Get<CameraBehaviourConfig>().GetTimeToRestore());
     RemoveListeners();
 }
 

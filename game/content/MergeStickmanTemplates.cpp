@@ -9,7 +9,7 @@
 #include "engine/core/GameEngine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/merge/MergeStickmanConfig.h"
 #include "game/merge/MergeStickmanKinds.h"
 #include "game/merge/stickman/AnimationMergeSitckmanView.h"
@@ -207,7 +207,7 @@ void RegisterMergeStickmanTemplates(Engine::GameEngine& engine, const MergeStick
 }
 
 void RegisterMergeStickmanTemplates(Engine::GameEngine& engine) {
-    RegisterMergeStickmanTemplates(engine, GameConfig::Get().GetMergeStickmanConfig());
+    RegisterMergeStickmanTemplates(engine, Configuration::Get<MergeStickmanConfig>());
 }
 
 void DressStickmanPart(Engine::Transform& part, const Engine::Ref<Engine::Mesh>& capsuleMesh,

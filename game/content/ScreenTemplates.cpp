@@ -22,7 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/config/ConfigFields.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/screens/EndScreenViews.h"
 #include "game/screens/InGameUIController.h"
 #include "game/screens/LostUIController.h"
@@ -476,9 +476,9 @@ void BuildMenu(const MenuLayout& layout, Engine::GameObject& root) {
     Engine::Text& cost = Label(buyFace, "CostCounter", layout.costCounter);
     const BuiltButton play = MakeButton(screen, "PlayButton", layout.playButton, true);
     // Entering the menu leaves the play button's look as it was: it starts enabled.
-    if (const GameConfig* config = GameConfig::Instance()) {
-        play.gradient->SetFirstColor(config->GetUIConfig().GetPlayButtonActiveFirstColor());
-        play.gradient->SetSecondColor(config->GetUIConfig().GetPlayButtonActiveSecondColor());
+    if (const UIConfig* ui = Configuration::Find<UIConfig>()) {
+        play.gradient->SetFirstColor(ui->GetPlayButtonActiveFirstColor());
+        play.gradient->SetSecondColor(ui->GetPlayButtonActiveSecondColor());
     }
     const CheatButtons cheats = Cheats(screen, layout.cheats);
 

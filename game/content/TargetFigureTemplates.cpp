@@ -10,11 +10,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/target/BackgroundTriggerView.h"
-#include "game/target/BuildStickmanController.h"
-#include "game/target/MaterialBuildStickmanView.h"
-#include "game/target/OnActivationView.h"
-#include "game/target/PhysicsBuildStickmanView.h"
+#include "game/structure/BackgroundTriggerView.h"
+#include "game/structure/BuildStickmanController.h"
+#include "game/structure/MaterialBuildStickmanView.h"
+#include "game/structure/OnActivationView.h"
+#include "game/structure/PhysicsBuildStickmanView.h"
 
 namespace Game {
 

@@ -15,7 +15,7 @@
 #include "engine/trajectory/TrajectoryPredictor.h"
 #include "game/content/Looks.h"
 #include "game/content/MergeStickmanTemplates.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/merge/MergeStickmanConfig.h"
 #include "game/throwing/DeactivateTriggerView.h"
 #include "game/throwing/LaunchPoint.h"
@@ -267,8 +267,7 @@ void RegisterStickman(Engine::GameEngine& engine, const MergeStickmanConfig& bod
 }  // namespace
 
 void RegisterThrowTemplates(Engine::GameEngine& engine) {
-    const GameConfig& config = GameConfig::Get();
-    const MergeStickmanConfig& bodies = config.GetMergeStickmanConfig();
+    const MergeStickmanConfig& bodies = Configuration::Get<MergeStickmanConfig>();
     RegisterStickman<BabyThrowController>(engine, bodies, MergeStickmanType::Baby);
     RegisterStickman<FatThrowController>(engine, bodies, MergeStickmanType::Fat);
     RegisterStickman<GirlThrowController>(engine, bodies, MergeStickmanType::Girl);
@@ -276,7 +275,7 @@ void RegisterThrowTemplates(Engine::GameEngine& engine) {
     RegisterStickman<MuscularThrowController>(engine, bodies, MergeStickmanType::Muscular);
     RegisterStickman<TeenagerThrowController>(engine, bodies, MergeStickmanType::Teenager);
     engine.GetTemplates().Register({"ThrowRig", &BuildThrowRig});
-    config.GetThrowStickmanGeneralConfig().ResolveTemplates(engine);
+    Configuration::Get<ThrowStickmanGeneralConfig>().ResolveTemplates(engine);
 }
 
 }  // namespace Game

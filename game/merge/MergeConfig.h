@@ -1,7 +1,7 @@
 #pragma once
 // MergeConfig: the rules of the merge phase: which pair of kinds merges into which kind, what
 // the next purchase costs, which kind a purchase yields at a level, and the stickmen a new
-// player starts with. Reached through the configuration root (GameConfig::GetMergeConfig).
+// player starts with. Reached through Configuration::Get<MergeConfig>().
 //
 // Two tables are built at run time, not stored: the kind-value-to-class table and the match
 // table resolved to kind classes. InitMergeMatch builds them; the game manager calls it once at
@@ -13,6 +13,7 @@
 
 #include "engine/core/ResourceStore.h"
 #include "engine/core/TypeId.h"
+#include "game/core/config/Configuration.h"
 #include "game/merge/MergeMatchRecords.h"
 
 namespace Game {

@@ -1,7 +1,7 @@
 #pragma once
 // MergeStickmanConfig: how merge stickmen move, settle and appear, the body proportions of each
 // kind, and the object template of each kind. Reached through the configuration root
-// (GameConfig::GetMergeStickmanConfig).
+// (Configuration::Get<MergeStickmanConfig>()).
 //
 // Templates are named in the file. Their kinds are found by building each template once,
 // inactive, and asking its controller (ResolveTemplates); the template registration of the game
@@ -18,6 +18,7 @@
 #include "engine/core/ResourceStore.h"
 #include "engine/core/TypeId.h"
 #include "engine/tween/Ease.h"
+#include "game/core/config/Configuration.h"
 #include "game/merge/MergeStickmanType.h"
 
 namespace Engine {

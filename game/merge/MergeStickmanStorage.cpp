@@ -6,7 +6,7 @@
 #include "engine/core/GameEngine.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/core/framework/SingletonAsset.h"
 #include "game/core/storage/StorageKeys.h"
 #include "game/merge/MergeConfig.h"
@@ -209,14 +209,14 @@ void MergeStickmanStorage::Init() {
     LoadInventory();
     if (_isItInited)
         return;
-    const GameConfig* gameConfig = SingletonAsset<GameConfig>::Instance();
-    if (gameConfig == nullptr) {
+    const MergeConfig* config = Configuration::Find<MergeConfig>();
+    if (config == nullptr) {
         Engine::Log::Error(
-            "MergeStickmanStorage: no GameConfig in the content, so the starting stickmen are not "
+            "MergeStickmanStorage: no MergeConfig loaded, so the starting stickmen are not "
             "granted now; they will be at the first start-up that has one");
         return;
     }
-    GrantStartingGroups(gameConfig->GetMergeConfig());
+    GrantStartingGroups(*config);
 }
 
 void MergeStickmanStorage::Init(const MergeConfig& config) {

@@ -21,6 +21,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeId.h"
+#include "game/core/config/Configuration.h"
 #include "game/core/events/MergeStickmanDataResult.h"
 #include "game/merge/TypeStorageUnit.h"
 
@@ -76,8 +77,8 @@ public:
     void SetIsMergeTutorialData(std::int32_t value);
 
     // Loads the inventory and, if they have not been granted yet, grants the starting groups of
-    // the game's MergeConfig (SingletonAsset<GameConfig>). Without a configuration nothing is
-    // granted and the grant stays due, so a later start-up with its content in place still gives
+    // the game's MergeConfig (Configuration::Find<MergeConfig>()). Without a configuration nothing
+    // is granted and the grant stays due, so a later start-up with its content in place still gives
     // the player the starting army.
     void Init();
     // The same with the rules given, for a configuration made in code. Its merge tables must be

@@ -1,13 +1,13 @@
 #include "game/screens/CheatSwitch.h"
 
-#include "game/core/config/CheatConfig.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
+#include "game/screens/CheatConfig.h"
 
 namespace Game::CheatSwitch {
 
 bool IsOn() {
-    const GameConfig* config = GameConfig::Instance();
-    return config != nullptr && config->GetCheatConfig().IsCheatsActiveAndEnabled();
+    const CheatConfig* config = Configuration::Find<CheatConfig>();
+    return config != nullptr && config->IsCheatsActiveAndEnabled();
 }
 
 }  // namespace Game::CheatSwitch

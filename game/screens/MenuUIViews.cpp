@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/screens/ScreenViews.h"
 #include "game/screens/UIConfig.h"
 
@@ -15,7 +15,7 @@ using ScreenViews::FailMissing;
 namespace {
 
 const UIConfig& Colors() {
-    return GameConfig::Get().GetUIConfig();
+    return Configuration::Get<UIConfig>();
 }
 
 // The animation controller is not part of the check: a button without one only keeps still.

@@ -1,7 +1,7 @@
 #include "game/screens/UIStates.h"
 
-#include "game/core/LogSwitches.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
+#include "game/core/config/LogSwitches.h"
 #include "game/core/events/EventHolder.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/merge/MergeConfig.h"
@@ -84,7 +84,7 @@ void MenuUIState::OnExit() {
 }
 
 void MenuUIState::UpdateCostAndBuyColors() {
-    const int cost = GameConfig::Get().GetMergeConfig().GetBuyCost(
+    const int cost = Configuration::Get<MergeConfig>().GetBuyCost(
         _mergeStickmanStorage->MergeStickmanBoughtCount());
     controller->UpdateCostValue(cost);
     if (_storageManager->CurrentMoneyCount() < cost)
@@ -215,7 +215,7 @@ WinUIState::WinUIState(UIController& uiController, StateMachine& stateMachine,
 
 void WinUIState::OnEnter() {
     uiController.PlayMethodWithDelay({this, &WinUIState::ActivateWithDelay},
-                                     GameConfig::Get().GetUIConfig().GetWinUIStateSwitchDelay());
+                                     Configuration::Get<UIConfig>().GetWinUIStateSwitchDelay());
     Subscribe(this, &WinUIState::OnRewardSetEvent);
     controller->SubOnContinueButtonClickEvent({this, &WinUIState::OnContinueClick});
 }
@@ -255,7 +255,7 @@ LostUIState::LostUIState(UIController& uiController, StateMachine& stateMachine,
 
 void LostUIState::OnEnter() {
     uiController.PlayMethodWithDelay({this, &LostUIState::ActivateWithDelay},
-                                     GameConfig::Get().GetUIConfig().GetFailUIStateSwitchDelay());
+                                     Configuration::Get<UIConfig>().GetFailUIStateSwitchDelay());
     Subscribe(this, &LostUIState::OnRewardSetEvent);
     controller->SubOnRestartButtonEvent({this, &LostUIState::OnRestartClick});
 }

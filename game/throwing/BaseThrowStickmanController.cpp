@@ -4,7 +4,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/TypeId.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/core/events/EventHolder.h"
 #include "game/core/events/PlayerEvents.h"
 #include "game/throwing/ThrowStickmanGeneralConfig.h"
@@ -43,7 +43,7 @@ void BaseThrowStickmanController::Throw(const glm::vec3& dir) {
 }
 
 bool BaseThrowStickmanController::IsOutOfLimits(const glm::vec3& position) {
-    const ThrowStickmanGeneralConfig& config = GameConfig::Get().GetThrowStickmanGeneralConfig();
+    const ThrowStickmanGeneralConfig& config = Configuration::Get<ThrowStickmanGeneralConfig>();
     const auto outside = [](float value, const glm::vec2& limits) {
         return value < limits.x || value > limits.y;
     };

@@ -1,7 +1,7 @@
 #include "game/throwing/DeactivateTriggerView.h"
 
 #include "engine/physics/Collider.h"
-#include "game/throwing/Background.h"
+#include "game/core/Background.h"
 #include "game/throwing/BaseThrowStickmanController.h"
 
 namespace Game {

@@ -1,12 +1,13 @@
 #pragma once
 // PlayerGeneralConfig: the throwing rig's tuning: the launch speed and force, how the rig turns
 // with the finger and within which angles, and how its rubber stretches and returns. Reached
-// through the configuration root (GameConfig::GetPlayerGeneralConfig).
+// through Configuration::Get<PlayerGeneralConfig>().
 
 #include <glm/glm.hpp>
 
 #include "engine/core/ResourceStore.h"
 #include "engine/tween/Ease.h"
+#include "game/core/config/Configuration.h"
 
 namespace Game {
 

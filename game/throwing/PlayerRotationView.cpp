@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/throwing/PlayerGeneralConfig.h"
 
 namespace Game {
@@ -62,7 +62,7 @@ void PlayerRotationView::OnAiming(const glm::vec3& inputValue) {
     if (point == nullptr)
         return;
     point->SetLocalEulerAngles(TurnedAngles(point->LocalEulerAngles(), inputValue,
-                                            GameConfig::Get().GetPlayerGeneralConfig()));
+                                            Configuration::Get<PlayerGeneralConfig>()));
 }
 
 }  // namespace Game

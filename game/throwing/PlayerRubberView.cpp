@@ -1,6 +1,6 @@
 #include "game/throwing/PlayerRubberView.h"
 
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/throwing/PlayerGeneralConfig.h"
 
 namespace Game {
@@ -34,7 +34,7 @@ void PlayerRubberView::OnAimingStart() {
     // Two stretches at once would let the older one's completion arm the newer one early.
     if (_doShootTension.IsPlaying())
         _doShootTension.Kill();
-    const PlayerGeneralConfig& config = GameConfig::Get().GetPlayerGeneralConfig();
+    const PlayerGeneralConfig& config = Configuration::Get<PlayerGeneralConfig>();
     _tensionPos = _defaultPos +
                   glm::vec3(0.0f, config.GetRubberTensionForceY(), config.GetRubberTensionForceZ());
     _doShootTension = Engine::DOLocalMove(*point, _tensionPos, config.GetRubberTensionDurationIn())
@@ -54,7 +54,7 @@ void PlayerRubberView::OnAimingStop() {
         _doShootTension.Kill();
     if (_doDefaultTension.IsPlaying())
         _doDefaultTension.Kill();
-    const PlayerGeneralConfig& config = GameConfig::Get().GetPlayerGeneralConfig();
+    const PlayerGeneralConfig& config = Configuration::Get<PlayerGeneralConfig>();
     _doDefaultTension =
         Engine::DOLocalMove(*point, _defaultPos, config.GetRubberTensionDurationOut())
             .SetEase(config.GetRubberTensionEaseOut());

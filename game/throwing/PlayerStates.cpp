@@ -1,6 +1,6 @@
 #include "game/throwing/PlayerStates.h"
 
-#include "game/core/LogSwitches.h"
+#include "game/core/config/LogSwitches.h"
 #include "game/core/events/EventHolder.h"
 #include "game/merge/BaseMergeStickmanController.h"
 #include "game/throwing/PlayerInput.h"
@@ -10,13 +10,18 @@ namespace Game {
 
 using Events::PlayerEvents;
 
-void PlayerState::Enter() { StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::Player()); }
+void PlayerState::Enter() {
+    StateLog(stateAttachement, _currentState, "OnEnter", LogSwitches::Player());
+}
 
-void PlayerState::Exit() { StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::Player()); }
+void PlayerState::Exit() {
+    StateLog(stateAttachement, _currentState, "OnExit", LogSwitches::Player());
+}
 
 // ---- AwaitInputPlayerState ------------------------------------------------------------------
 
-AwaitInputPlayerState::AwaitInputPlayerState(PlayerStatesModel& model, PlayerStatesController& controller,
+AwaitInputPlayerState::AwaitInputPlayerState(PlayerStatesModel& model,
+                                             PlayerStatesController& controller,
                                              StateMachine& machine, PlayerInput& playerInput)
     : PlayerState(model, controller, machine, "AwaitInputState"), _playerInput(playerInput) {}
 
@@ -25,14 +30,18 @@ void AwaitInputPlayerState::Enter() {
     _playerInput.OnPress.Add({this, &AwaitInputPlayerState::OnPress});
 }
 
-void AwaitInputPlayerState::HandleInput() { _playerInput.MonitoringPlayerInputs(true); }
+void AwaitInputPlayerState::HandleInput() {
+    _playerInput.MonitoringPlayerInputs(true);
+}
 
 void AwaitInputPlayerState::Exit() {
     PlayerState::Exit();
     _playerInput.OnPress.Remove({this, &AwaitInputPlayerState::OnPress});
 }
 
-void AwaitInputPlayerState::OnPress() { playerStateController.SetState<AimingPlayerState>(); }
+void AwaitInputPlayerState::OnPress() {
+    playerStateController.SetState<AimingPlayerState>();
+}
 
 // ---- AimingPlayerState ----------------------------------------------------------------------
 
@@ -53,7 +62,8 @@ void AimingPlayerState::Enter() {
 void AimingPlayerState::HandleInput() {
     _playerInput.MonitoringPlayerInputs(true);
     // Released this frame: the preview has ended with the throw.
-    if (_isAimingEnable) Raise(PlayerEvents::OnDrawingProjection());
+    if (_isAimingEnable)
+        Raise(PlayerEvents::OnDrawingProjection());
 }
 
 void AimingPlayerState::Exit() {
@@ -79,18 +89,23 @@ void AimingPlayerState::OnUnpress() {
 AwaitPickUpPlayerState::AwaitPickUpPlayerState(PlayerStatesModel& model,
                                                PlayerStatesController& controller,
                                                StateMachine& machine, PlayerInput& playerInput)
-    : PlayerState(model, controller, machine, "AwaitPickUpPlayerState"), _playerInput(playerInput) {}
+    : PlayerState(model, controller, machine, "AwaitPickUpPlayerState"),
+      _playerInput(playerInput) {}
 
 void AwaitPickUpPlayerState::Enter() {
     PlayerState::Enter();
-    _playerInput.OnMergeStickmanCatched.Add({this, &AwaitPickUpPlayerState::OnMergeStickmanCatched});
+    _playerInput.OnMergeStickmanCatched.Add(
+        {this, &AwaitPickUpPlayerState::OnMergeStickmanCatched});
 }
 
-void AwaitPickUpPlayerState::HandleInput() { _playerInput.MonitoringPickUpInput(); }
+void AwaitPickUpPlayerState::HandleInput() {
+    _playerInput.MonitoringPickUpInput();
+}
 
 void AwaitPickUpPlayerState::Exit() {
     PlayerState::Exit();
-    _playerInput.OnMergeStickmanCatched.Remove({this, &AwaitPickUpPlayerState::OnMergeStickmanCatched});
+    _playerInput.OnMergeStickmanCatched.Remove(
+        {this, &AwaitPickUpPlayerState::OnMergeStickmanCatched});
 }
 
 void AwaitPickUpPlayerState::OnMergeStickmanCatched(BaseMergeStickmanController& stickman) {
@@ -104,7 +119,8 @@ void AwaitPickUpPlayerState::OnMergeStickmanCatched(BaseMergeStickmanController&
 DragAndDropPlayerState::DragAndDropPlayerState(PlayerStatesModel& model,
                                                PlayerStatesController& controller,
                                                StateMachine& machine, PlayerInput& playerInput)
-    : PlayerState(model, controller, machine, "DragAndDropPlayerState"), _playerInput(playerInput) {}
+    : PlayerState(model, controller, machine, "DragAndDropPlayerState"),
+      _playerInput(playerInput) {}
 
 void DragAndDropPlayerState::Enter() {
     PlayerState::Enter();
@@ -113,13 +129,17 @@ void DragAndDropPlayerState::Enter() {
     Subscribe(this, &DragAndDropPlayerState::OnMergeStickmanCatched);
 }
 
-void DragAndDropPlayerState::HandleInput() { _playerInput.MonitoringPlayerInputs(false); }
+void DragAndDropPlayerState::HandleInput() {
+    _playerInput.MonitoringPlayerInputs(false);
+}
 
 void DragAndDropPlayerState::LogicUpdate() {
     BaseMergeStickmanController* stickman = _catchedStickmanController.Get();
-    if (stickman == nullptr) return;
+    if (stickman == nullptr)
+        return;
     glm::vec3 finger;
-    if (_playerInput.GetFingerPos(finger)) stickman->MoveTo(finger);
+    if (_playerInput.GetFingerPos(finger))
+        stickman->MoveTo(finger);
 }
 
 void DragAndDropPlayerState::Exit() {
@@ -129,9 +149,11 @@ void DragAndDropPlayerState::Exit() {
     Unsubscribe(this, &DragAndDropPlayerState::OnMergeStickmanCatched);
 }
 
-void DragAndDropPlayerState::OnMergeStickmanCatched(const PlayerEvents::OnMergeStickmanCatched& record) {
+void DragAndDropPlayerState::OnMergeStickmanCatched(
+    const PlayerEvents::OnMergeStickmanCatched& record) {
     BaseMergeStickmanController* stickman = record.GetController().Get();
-    if (stickman == nullptr) return;
+    if (stickman == nullptr)
+        return;
     _catchedStickmanController = Engine::Ref<BaseMergeStickmanController>(stickman);
     stickman->PickUp();
     Raise(PlayerEvents::OnMergingMatchingStart(_catchedStickmanController));

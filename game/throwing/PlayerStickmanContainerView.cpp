@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/core/GameEngine.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/throwing/BaseThrowStickmanController.h"
 #include "game/throwing/ThrowStickmanGeneralConfig.h"
 
@@ -40,7 +40,7 @@ void PlayerStickmanContainerView::OnInitStickmanContainer(
     Engine::Transform* launchPoint = _launchPoint.Get();
     if (launchPoint == nullptr)
         return;
-    const ThrowStickmanGeneralConfig& config = GameConfig::Get().GetThrowStickmanGeneralConfig();
+    const ThrowStickmanGeneralConfig& config = Configuration::Get<ThrowStickmanGeneralConfig>();
     std::vector<OrderQueueType> entries;
     for (const Engine::TypeId& type : types) {
         const Engine::ObjectTemplate* found = nullptr;

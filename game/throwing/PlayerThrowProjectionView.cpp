@@ -2,7 +2,7 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/physics/Physics.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/throwing/PlayerGeneralConfig.h"
 
 namespace Game {
@@ -52,7 +52,7 @@ void PlayerThrowProjectionView::OnDrawStart() {
         marker->Activate();
     if (_distanceAnimationTween.IsPlaying())
         _distanceAnimationTween.Kill();
-    const PlayerGeneralConfig& config = GameConfig::Get().GetPlayerGeneralConfig();
+    const PlayerGeneralConfig& config = Configuration::Get<PlayerGeneralConfig>();
     _currentAnimatedDistance = 0.0f;
     _distanceAnimationTween =
         Engine::Tweens::To([this] { return _currentAnimatedDistance; },
@@ -64,7 +64,7 @@ void PlayerThrowProjectionView::OnDrawStart() {
 }
 
 void PlayerThrowProjectionView::OnDrawTrajectory() {
-    Draw(GameConfig::Get().GetPlayerGeneralConfig().GetThrowPower());
+    Draw(Configuration::Get<PlayerGeneralConfig>().GetThrowPower());
 }
 
 void PlayerThrowProjectionView::OnDrawComplete() {

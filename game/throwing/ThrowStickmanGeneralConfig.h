@@ -1,7 +1,7 @@
 #pragma once
 // ThrowStickmanGeneralConfig: what a hit searches, how the launch force is applied, the thrown
 // template of each stickman kind, and the world box a thrown stickman may fly in. Reached through
-// the configuration root (GameConfig::GetThrowStickmanGeneralConfig).
+// Configuration::Get<ThrowStickmanGeneralConfig>().
 //
 // Templates are named in the file. ResolveTemplates checks every name against the registry and
 // reads each template's data (the template registration of the game runs it, so a bad name fails
@@ -21,6 +21,7 @@
 #include "engine/core/TypeId.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/config/Configuration.h"
 #include "game/throwing/ThrowStickmanData.h"
 
 namespace Engine {

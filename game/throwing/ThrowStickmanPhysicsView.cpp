@@ -1,8 +1,8 @@
 #include "game/throwing/ThrowStickmanPhysicsView.h"
 
 #include "engine/physics/Physics.h"
-#include "game/core/config/GameConfig.h"
-#include "game/target/BuildStickmanController.h"
+#include "game/core/config/Configuration.h"
+#include "game/structure/BuildStickmanController.h"
 #include "game/throwing/PlayerGeneralConfig.h"
 #include "game/throwing/ThrowStickmanGeneralConfig.h"
 
@@ -29,7 +29,7 @@ std::vector<ThrowStickmanPhysicsView::Punch> ThrowStickmanPhysicsView::FindPunch
         return punches;
     const ThrowStickmanData& data = *model->Data();
     const Engine::LayerMask layers =
-        GameConfig::Get().GetThrowStickmanGeneralConfig().GetThrowOverlapLayer();
+        Configuration::Get<ThrowStickmanGeneralConfig>().GetThrowOverlapLayer();
     const glm::vec3 bodyPos = body->GetTransform().Position();
     for (Engine::Collider* collider :
          Engine::Physics::OverlapSphere(pos, data.GetDestroyRadius(), layers)) {
@@ -69,10 +69,9 @@ void ThrowStickmanPhysicsView::OnThrow(const glm::vec3& dir) {
         return;
     body->SetIsKinematic(false);
     hips->SetIsKinematic(false);
-    const GameConfig& config = GameConfig::Get();
-    const PlayerGeneralConfig& player = config.GetPlayerGeneralConfig();
+    const PlayerGeneralConfig& player = Configuration::Get<PlayerGeneralConfig>();
     body->AddForce(dir * player.GetThrowPower() * player.GetThrowCoef(),
-                   config.GetThrowStickmanGeneralConfig().GetForceModeOnThrow());
+                   Configuration::Get<ThrowStickmanGeneralConfig>().GetForceModeOnThrow());
 }
 
 void ThrowStickmanPhysicsView::OnTriggered(const glm::vec3& pos) {

@@ -1,7 +1,7 @@
 #include "game/throwing/ThrowStickmanTrigger.h"
 
 #include "engine/physics/Collider.h"
-#include "game/target/BuildStickmanController.h"
+#include "game/structure/BuildStickmanController.h"
 
 namespace Game {
 

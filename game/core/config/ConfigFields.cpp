@@ -18,6 +18,11 @@ std::string QuotedList(const std::vector<std::string>& names) {
 
 void RejectUnknownFields(const Engine::JsonReader& json,
                          std::initializer_list<std::string_view> known) {
+    RejectUnknownFields(json, std::vector<std::string_view>(known));
+}
+
+void RejectUnknownFields(const Engine::JsonReader& json,
+                         const std::vector<std::string_view>& known) {
     for (const std::string& key : json.Keys()) {
         // "class" names the asset class and belongs to the document root only.
         if ((key == "class" && json.Pointer().empty()) ||

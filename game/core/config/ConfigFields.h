@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -32,6 +33,8 @@ namespace Game::ConfigFields {
 // document root).
 void RejectUnknownFields(const Engine::JsonReader& json,
                          std::initializer_list<std::string_view> known);
+void RejectUnknownFields(const Engine::JsonReader& json,
+                         const std::vector<std::string_view>& known);
 
 int NonNegativeInt(const Engine::JsonReader& json);
 // A layer mask, written as the array of its layer numbers (0 to 31), such as [8, 9].

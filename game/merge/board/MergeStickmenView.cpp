@@ -1,7 +1,7 @@
 #include "game/merge/board/MergeStickmenView.h"
 
 #include "engine/core/GameEngine.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/merge/MergeStickmanConfig.h"
 #include "game/merge/MergeStickmanKinds.h"
 
@@ -27,7 +27,8 @@ template <class Action>
 void ForEachPlate(const MergeStickmanRefs& stickmen, Action&& action) {
     for (const auto& ref : stickmen)
         if (BaseMergeStickmanController* stickman = ref.Get())
-            if (PlateController* plate = stickman->GetPlateUnit()) action(*stickman, *plate);
+            if (PlateController* plate = stickman->GetPlateUnit())
+                action(*stickman, *plate);
 }
 }  // namespace
 
@@ -52,7 +53,8 @@ void MergeStickmenView::OnInitedEnable() {
 
 void MergeStickmenView::OnInitedDisable() {
     PanelModel* model = Model();
-    if (model == nullptr) return;
+    if (model == nullptr)
+        return;
     model->OnMergeStickmanInit.Remove({this, &MergeStickmenView::OnMergeStickmanInit});
     model->OnMergeStickmenInited.Remove({this, &MergeStickmenView::OnMergeStickmenInited});
     model->OnMergeStickmanAdd.Remove({this, &MergeStickmenView::OnMergeStickmanAdd});
@@ -67,14 +69,15 @@ void MergeStickmenView::OnInitedDisable() {
 
 BaseMergeStickmanController* MergeStickmenView::Create(Engine::TypeId kind) {
     const Engine::ObjectTemplate* stickmanTemplate = nullptr;
-    if (!GameConfig::Get().GetMergeStickmanConfig().TryGetMergeStickman(kind, stickmanTemplate))
+    if (!Configuration::Get<MergeStickmanConfig>().TryGetMergeStickman(kind, stickmanTemplate))
         return nullptr;
-    Engine::GameObject& object = GetEngine().Instantiate(
-        *stickmanTemplate, {.parent = _mergeStickmenParent.Get(),
-                            .position = _mergeStickmenParent->Position(),
-                            .rotation = _mergeStickmenParent->Rotation()});
+    Engine::GameObject& object =
+        GetEngine().Instantiate(*stickmanTemplate, {.parent = _mergeStickmenParent.Get(),
+                                                    .position = _mergeStickmenParent->Position(),
+                                                    .rotation = _mergeStickmenParent->Rotation()});
     auto* stickman = object.GetComponent<BaseMergeStickmanController>();
-    if (stickman == nullptr) return nullptr;
+    if (stickman == nullptr)
+        return nullptr;
     _stickmenController.emplace_back(stickman);
     stickman->Instantiated();
     stickman->SubOnMatchEvent({this, &MergeStickmenView::OnMatchEvent});
@@ -84,11 +87,13 @@ BaseMergeStickmanController* MergeStickmenView::Create(Engine::TypeId kind) {
 
 void MergeStickmenView::OnMergeStickmanInit(const std::vector<MergeStickmanDataResult>& results) {
     std::size_t total = 0;
-    for (const auto& result : results) total += static_cast<std::size_t>(std::max(0, result.GetCount()));
+    for (const auto& result : results)
+        total += static_cast<std::size_t>(std::max(0, result.GetCount()));
     _stickmenController = MergeStickmanRefs();
     _stickmenController.reserve(total);
     for (const auto& result : results)
-        for (int i = 0; i < result.GetCount(); ++i) Create(result.GetMergeStickmanType());
+        for (int i = 0; i < result.GetCount(); ++i)
+            Create(result.GetMergeStickmanType());
 
     // The Babies go last, by this exact exchange, so the tutorial takes a Baby from the end.
     const Engine::TypeId baby = Engine::TypeOf<BabyMergeStickman>();
@@ -96,30 +101,40 @@ void MergeStickmenView::OnMergeStickmanInit(const std::vector<MergeStickmanDataR
         return s && s->GetMergeStickmanType() == baby;
     };
     for (std::size_t i = _stickmenController.size(); i-- > 0;) {
-        if (isBaby(_stickmenController[i])) continue;
+        if (isBaby(_stickmenController[i]))
+            continue;
         for (std::size_t j = i + 1; j-- > 0;)
-            if (isBaby(_stickmenController[j])) std::swap(_stickmenController[i], _stickmenController[j]);
+            if (isBaby(_stickmenController[j]))
+                std::swap(_stickmenController[i], _stickmenController[j]);
     }
     Model()->CallMergeStickmenPositioningEvent(_stickmenController);
 }
 
-void MergeStickmenView::OnMergeStickmenInited() { ShowPairs(); }
+void MergeStickmenView::OnMergeStickmenInited() {
+    ShowPairs();
+}
 
 void MergeStickmenView::OnMergeStickmanAdd(const MergeStickmanDataResult& result) {
     if (BaseMergeStickmanController* stickman = Create(result.GetMergeStickmanType()))
         Model()->CallMergeStickmanPositioningEvent(*stickman);
 }
 
-void MergeStickmenView::OnMenuMergePossible(Engine::TypeId) { ShowPairs(); }
+void MergeStickmenView::OnMenuMergePossible(Engine::TypeId) {
+    ShowPairs();
+}
 
-void MergeStickmenView::OnStickmanAddedMerge(Engine::TypeId) { ShowPairs(); }
+void MergeStickmenView::OnStickmanAddedMerge(Engine::TypeId) {
+    ShowPairs();
+}
 
 void MergeStickmenView::OnMergeStickman(Engine::TypeId kind, PlateController& plate) {
     BaseMergeStickmanController* result = Create(kind);
-    if (result == nullptr) return;
+    if (result == nullptr)
+        return;
     Engine::Ref<PanelModel> model(Model());
     model->CallMergeStickmanPositioningToPlateEvent(*result, plate);
-    if (model) model->CallStickmanAddedMergeEvent(kind);
+    if (model)
+        model->CallStickmanAddedMergeEvent(kind);
 }
 
 void MergeStickmenView::OnMatchEvent(Engine::TypeId kind, PlateController& plate,
@@ -132,10 +147,12 @@ void MergeStickmenView::OnPreDestroyEvent(BaseMergeStickmanController& stickman)
     stickman.UnsubOnPreSelfDestroyEvent({this, &MergeStickmenView::OnPreDestroyEvent});
     const auto found = std::find_if(_stickmenController.begin(), _stickmenController.end(),
                                     [&](const auto& ref) { return ref.Raw() == &stickman; });
-    if (found == _stickmenController.end()) return;
+    if (found == _stickmenController.end())
+        return;
     MergeStickmanRefs remaining;
     for (const auto& ref : _stickmenController)
-        if (ref.Raw() != &stickman && ref) remaining.push_back(ref);
+        if (ref.Raw() != &stickman && ref)
+            remaining.push_back(ref);
     _stickmenController = std::move(remaining);
     Model()->CallRemovedStickmanEvent(stickman);
 }
@@ -143,10 +160,12 @@ void MergeStickmenView::OnPreDestroyEvent(BaseMergeStickmanController& stickman)
 void MergeStickmenView::OnClearPanel() {
     for (const auto& ref : _stickmenController) {
         BaseMergeStickmanController* stickman = ref.Get();
-        if (stickman == nullptr) continue;
+        if (stickman == nullptr)
+            continue;
         stickman->UnsubOnMatchEvent({this, &MergeStickmenView::OnMatchEvent});
         stickman->UnsubOnPreSelfDestroyEvent({this, &MergeStickmenView::OnPreDestroyEvent});
-        if (PlateController* plate = stickman->GetPlateUnit()) plate->SetAsPassiveMatchDisable();
+        if (PlateController* plate = stickman->GetPlateUnit())
+            plate->SetAsPassiveMatchDisable();
         GetEngine().Destroy(stickman->GetGameObject());
     }
     _stickmenController.clear();
@@ -155,30 +174,37 @@ void MergeStickmenView::OnClearPanel() {
 void MergeStickmenView::ShowPairs() {
     std::vector<ControllersStateUnit> units;
     for (const auto& ref : _stickmenController)
-        if (ref) units.emplace_back(*ref, false);
+        if (ref)
+            units.emplace_back(*ref, false);
     for (std::size_t i = 0; i < units.size(); ++i) {
-        if (units[i].IsItUsed()) continue;
+        if (units[i].IsItUsed())
+            continue;
         units[i].SetAsUsed();
         std::vector<BaseMergeStickmanController*> group{&units[i].GetController()};
         const Engine::TypeId kind = units[i].GetController().GetMergeStickmanType();
         for (std::size_t j = i + 1; j < units.size(); ++j) {
-            if (units[j].IsItUsed() || units[j].GetController().GetMergeStickmanType() != kind) continue;
+            if (units[j].IsItUsed() || units[j].GetController().GetMergeStickmanType() != kind)
+                continue;
             units[j].SetAsUsed();
             group.push_back(&units[j].GetController());
         }
-        if (group.size() < 2) continue;
+        if (group.size() < 2)
+            continue;
         for (BaseMergeStickmanController* stickman : group)
-            if (PlateController* plate = stickman->GetPlateUnit()) plate->SetAsPassiveMatchPossbile();
+            if (PlateController* plate = stickman->GetPlateUnit())
+                plate->SetAsPassiveMatchPossbile();
     }
 }
 
 void MergeStickmenView::OnMatchingStart(BaseMergeStickmanController& picked) {
     const Engine::TypeId kind = picked.GetMergeStickmanType();
-    ForEachPlate(_stickmenController, [&](BaseMergeStickmanController& stickman, PlateController& plate) {
-        plate.SetAsPassiveMatchDisable();
-        // Every other stickman of the picked kind, whatever the match table says.
-        if (&stickman != &picked && stickman.GetMergeStickmanType() == kind) plate.MathcPossible();
-    });
+    ForEachPlate(_stickmenController,
+                 [&](BaseMergeStickmanController& stickman, PlateController& plate) {
+                     plate.SetAsPassiveMatchDisable();
+                     // Every other stickman of the picked kind, whatever the match table says.
+                     if (&stickman != &picked && stickman.GetMergeStickmanType() == kind)
+                         plate.MathcPossible();
+                 });
 }
 
 void MergeStickmenView::OnMatchingComplete() {
@@ -191,7 +217,8 @@ void MergeStickmenView::OnMatchingComplete() {
 }
 
 void MergeStickmenView::OnRemoveStickman(BaseMergeStickmanController& stickman) {
-    if (PlateController* plate = stickman.GetPlateUnit()) plate->SetAsPassiveMatchDisable();
+    if (PlateController* plate = stickman.GetPlateUnit())
+        plate->SetAsPassiveMatchDisable();
 }
 
 }  // namespace Game

@@ -1,7 +1,7 @@
 #include "game/merge/stickman/AnimationMergeSitckmanView.h"
 
 #include "engine/core/Transform.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/merge/MergeStickmanConfig.h"
 
 namespace Game {
@@ -28,7 +28,7 @@ void AnimationMergeSitckmanView::OnInitedDisable() {
 }
 
 void AnimationMergeSitckmanView::OnInstantiated() {
-    const MergeStickmanConfig& config = GameConfig::Get().GetMergeStickmanConfig();
+    const MergeStickmanConfig& config = Configuration::Get<MergeStickmanConfig>();
     Engine::Transform& transform = GetTransform();
     transform.SetLocalScale(glm::vec3(0.0f));
     if (_seq.IsActive())

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameEngine.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/merge/MergeStickmanConfig.h"
 
 namespace Game {
@@ -23,7 +23,7 @@ void MotionMergeStickmanView::OnInitedEnable() {
     model.OnMatch.Add({this, &MotionMergeStickmanView::OnMatch});
     if (!_isItInited) {
         _upOffsetValue = _moveRb->GetTransform().Position().y +
-                         GameConfig::Get().GetMergeStickmanConfig().GetUpOffsetValue();
+                         Configuration::Get<MergeStickmanConfig>().GetUpOffsetValue();
         _isItInited = true;
     }
 }
@@ -40,7 +40,7 @@ void MotionMergeStickmanView::OnInitedDisable() {
 }
 
 void MotionMergeStickmanView::OnMoveTo(const glm::vec3& position) {
-    const MergeStickmanConfig& config = GameConfig::Get().GetMergeStickmanConfig();
+    const MergeStickmanConfig& config = Configuration::Get<MergeStickmanConfig>();
     const glm::vec2 xLimits = config.GetPositionXLimits();
     const glm::vec2 zLimits = config.GetPositionZLimits();
     const glm::vec3 target(std::max(std::min(position.x, xLimits.x), xLimits.y), _upOffsetValue,
@@ -76,7 +76,7 @@ void MotionMergeStickmanView::OnPutDown() {
     _moveRb->SetIsKinematic(false);
     AttachBones();
 
-    const MergeStickmanConfig& config = GameConfig::Get().GetMergeStickmanConfig();
+    const MergeStickmanConfig& config = Configuration::Get<MergeStickmanConfig>();
     PlateController* plate = Model()->CurrentPlateUnit();
     // Without a plate the stickman settles where it stands.
     const glm::vec3 end = plate != nullptr ? plate->GetTransform().Position() : _moveTr->Position();

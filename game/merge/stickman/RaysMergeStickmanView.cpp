@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/Physics.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/merge/BaseMergeStickmanController.h"
 #include "game/merge/MergeConfig.h"
 
@@ -32,7 +32,7 @@ void RaysMergeStickmanView::OnInitedDisable() {
 PlateController* RaysMergeStickmanView::PlateBelow() const {
     Engine::RaycastHit hit;
     if (!Engine::Physics::Raycast(_raySource->Position(), kDown, INFINITY,
-                                  GameConfig::Get().GetMergeConfig().GetPlateLM(), hit))
+                                  Configuration::Get<MergeConfig>().GetPlateLM(), hit))
         return nullptr;
     return hit.collider->GetGameObject().GetComponent<PlateController>();
 }
@@ -46,7 +46,7 @@ void RaysMergeStickmanView::OnMoveTo(const glm::vec3&) {
 void RaysMergeStickmanView::OnPlateCheck() {
     MergeStickmanModel& model = *Model();
     BaseMergeStickmanController* self = model.GetController();
-    const MergeConfig& mergeConfig = GameConfig::Get().GetMergeConfig();
+    const MergeConfig& mergeConfig = Configuration::Get<MergeConfig>();
 
     Engine::RaycastHit hit;
     if (Engine::Physics::Raycast(_raySource->Position(), kDown, INFINITY,

@@ -6,8 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/camera/CameraController.h"
-#include "game/core/config/ConfigurationLoader.h"
 #include "game/core/events/Events.h"
+#include "game/flow/config/ConfigurationLoader.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/GlmExpect.h"
 

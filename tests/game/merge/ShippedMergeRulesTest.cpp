@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "game/core/config/ConfigurationLoader.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
+#include "game/flow/config/ConfigurationLoader.h"
 #include "game/merge/MergeConfig.h"
 #include "game/merge/MergeStickmanKinds.h"
 #include "tests/support/TestWorld.h"
@@ -23,7 +23,7 @@ class ShippedMergeRules : public ::testing::Test {
 protected:
     void SetUp() override {
         Game::LoadConfiguration(_world.GetEngine());
-        _config = &Game::SingletonAsset<Game::GameConfig>::Instance()->GetMergeConfig();
+        _config = &Game::Configuration::Get<Game::MergeConfig>();
         _config->InitMergeMatch();
     }
 

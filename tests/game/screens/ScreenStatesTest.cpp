@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/core/events/Events.h"
-#include "game/core/level/LevelEndStates.h"
-#include "game/core/level/LevelProcessState.h"
 #include "game/core/storage/StorageManager.h"
+#include "game/flow/level/LevelEndStates.h"
+#include "game/flow/level/LevelProcessState.h"
 #include "tests/game/screens/Screens.h"
 
 using namespace Game;

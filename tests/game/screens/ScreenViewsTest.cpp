@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Animator.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/config/Configuration.h"
 #include "game/core/events/Events.h"
 #include "game/core/storage/StorageManager.h"
+#include "game/flow/config/GameConfig.h"
 #include "game/merge/MergeStickmanStorage.h"
 #include "game/screens/UIConfig.h"
 #include "tests/game/screens/Screens.h"
@@ -22,7 +23,7 @@ using Testing::Widget;
 namespace {
 
 const UIConfig& Colors() {
-    return GameConfig::Get().GetUIConfig();
+    return Game::Configuration::Get<Game::UIConfig>();
 }
 
 bool Affordable(GameWorld& game) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/trajectory/TrajectoryPredictor.h"
+#include "game/core/config/Configuration.h"
 #include "game/core/events/Events.h"
 #include "game/merge/MergeStickmanKinds.h"
 #include "game/throwing/LaunchPoint.h"
@@ -27,7 +28,7 @@ TEST(RigAiming, TheTurnFollowsTheFingerWithinItsLimitsAndKeepsNoRoll) {
     // Shipped: 15 degrees per unit per second of a 60 fps frame, pitch within [-22, 5], yaw
     // within [-20, 20]: one unit of finger turns 0.25 degrees, whatever the frame's length.
     ThrowWorld world;
-    const PlayerGeneralConfig& config = GameConfig::Get().GetPlayerGeneralConfig();
+    const PlayerGeneralConfig& config = Game::Configuration::Get<Game::PlayerGeneralConfig>();
     struct Case {
         const char* name;
         glm::vec3 euler, input, expected;
@@ -52,13 +53,13 @@ TEST(RigAiming, InvertedAxesTurnTheOtherWay) {
     ThrowWorld world(
         {{"PlayerGeneralConfig", {{"isXRotationInversed", true}, {"isYRotationInversed", true}}}});
     Testing::ExpectNear(PlayerRotationView::TurnedAngles(
-                            {0, 0, 0}, {10, -10, 0}, GameConfig::Get().GetPlayerGeneralConfig()),
+                            {0, 0, 0}, {10, -10, 0}, Game::Configuration::Get<Game::PlayerGeneralConfig>()),
                         {2.5f, -2.5f, 0}, 1e-3f);
 }
 
 TEST(RigAiming, CrossedLimitsHoldTheAngleAtTheLowerBound) {
     ThrowWorld world({{"PlayerGeneralConfig", {{"rotationYLimits", {10, -10}}}}});
-    const PlayerGeneralConfig& config = GameConfig::Get().GetPlayerGeneralConfig();
+    const PlayerGeneralConfig& config = Game::Configuration::Get<Game::PlayerGeneralConfig>();
     for (float yaw : {0.0f, 5.0f, 355.0f})
         EXPECT_NEAR(PlayerRotationView::TurnedAngles({0, yaw, 0}, {0, 0, 0}, config).y, 10.0f,
                     1e-4f);

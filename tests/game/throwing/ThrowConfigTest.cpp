@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Errors.h"
+#include "game/core/config/Configuration.h"
 #include "game/merge/MergeStickmanKinds.h"
 #include "game/throwing/PlayerGeneralConfig.h"
 #include "game/throwing/ThrowStickmanKinds.h"
@@ -16,7 +17,8 @@ using Engine::TypeOf;
 
 TEST(ThrowConfig, EveryKindHasItsThrownTemplateAndHigherMergeResultsHitHarder) {
     ThrowWorld world;
-    const ThrowStickmanGeneralConfig& config = GameConfig::Get().GetThrowStickmanGeneralConfig();
+    const ThrowStickmanGeneralConfig& config =
+        Game::Configuration::Get<Game::ThrowStickmanGeneralConfig>();
     EXPECT_EQ(config.GetThrowOverlapLayer(), 1u << 13);
     // In merge order: each merge result is a stronger stickman than what it was made of.
     struct Kind {

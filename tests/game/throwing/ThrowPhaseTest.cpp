@@ -7,7 +7,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "game/camera/CameraController.h"
 #include "game/core/events/Events.h"
-#include "game/core/level/LevelController.h"
+#include "game/flow/level/LevelController.h"
 #include "game/throwing/BaseThrowStickmanController.h"
 #include "game/throwing/LaunchPoint.h"
 #include "game/throwing/PlayerController.h"

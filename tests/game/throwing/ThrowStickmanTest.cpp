@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/config/Configuration.h"
 #include "game/core/events/Events.h"
 #include "game/throwing/ThrowColliderView.h"
 #include "game/throwing/ThrowStickmanKinds.h"
@@ -185,8 +186,9 @@ TEST(ThrowStickmanSetUp, AMissingReferenceSwitchesTheComponentOff) {
     object.SetActive(false);
     auto& controller = object.AddComponent<ManThrowController>();
     auto& physics = object.AddComponent<ThrowStickmanPhysicsView>();
-    controller.SetStickmanData(GameConfig::Get().GetThrowStickmanGeneralConfig().GetTemplateData(
-        *world.GetEngine().GetTemplates().Find("ManThrowStickman")));
+    controller.SetStickmanData(
+        Game::Configuration::Get<Game::ThrowStickmanGeneralConfig>().GetTemplateData(
+            *world.GetEngine().GetTemplates().Find("ManThrowStickman")));
     Engine::Transform& center =
         world.World().Create("Center", &object.GetTransform()).GetTransform();
     controller.SetBodyCenter(center);

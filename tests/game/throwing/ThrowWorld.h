@@ -16,11 +16,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "game/content/ThrowTemplates.h"
-#include "game/core/config/GameConfig.h"
+#include "game/core/Background.h"
+#include "game/core/config/Configuration.h"
 #include "game/core/events/EventHolder.h"
 #include "game/core/events/PlayerEvents.h"
-#include "game/target/BuildStickmanController.h"
-#include "game/throwing/Background.h"
+#include "game/flow/config/ConfigurationLoader.h"
+#include "game/structure/BuildStickmanController.h"
 #include "game/throwing/BaseThrowStickmanController.h"
 #include "game/throwing/PlayerController.h"
 #include "game/throwing/PlayerThrowView.h"
@@ -50,10 +51,11 @@ public:
         _world = std::make_unique<Testing::TestWorld>(Engine::EngineOptions{
             .contentDir = _content.Path(), .fixedFrameTime = 0.02f, .fixedDeltaTime = 0.02f});
         Engine::GameEngine& engine = _world->GetEngine();
+        Game::LoadConfiguration(engine);
         engine.AddModule<Engine::Physics>(engine);
         engine.AddModule<Engine::Tweens>();
         Game::RegisterThrowTemplates(engine);
-        Game::GameConfig::Get().GetThrowStickmanGeneralConfig().Init();
+        Game::Configuration::Get<Game::ThrowStickmanGeneralConfig>().Init();
     }
 
     Engine::GameEngine& GetEngine() { return _world->GetEngine(); }

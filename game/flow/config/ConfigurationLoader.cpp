@@ -1,0 +1,51 @@
+#include "game/flow/config/ConfigurationLoader.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameEngine.h"
+#include "game/flow/config/GameConfig.h"
+#include "game/flow/config/LevelSystem.h"
+
+namespace Game {
+
+namespace {
+
+// A root is found by class, not by name: the content must hold exactly one.
+template <class Root>
+void RequireOneRoot(Engine::ResourceStore& store) {
+    const std::string className = Engine::TypeOf<Root>().Name();
+    const std::vector<std::string> names = store.AssetNames(className);
+    if (names.size() == 1)
+        return;
+    std::string found;
+    for (const std::string& name : names)
+        found += (found.empty() ? "" : ", ") + name + ".json";
+    throw Engine::ContentError(
+        (store.ContentDir() / "config").string(), "",
+        names.empty()
+            ? fmt::format("exactly one {} asset (a .json file with \"class\": \"{}\"), found none",
+                          className, className)
+            : fmt::format("exactly one {} asset, found {}: {}", className, names.size(), found));
+}
+
+}  // namespace
+
+void LoadConfiguration(Engine::GameEngine& engine) {
+    Engine::ResourceStore& store = engine.GetResources();
+    RequireOneRoot<GameConfig>(store);
+    RequireOneRoot<LevelSystem>(store);
+    // Every file of the roots' classes and of every section's class is checked, also one that
+    // nothing refers to yet, so a broken file never waits for the day someone names it.
+    (void)store.LoadAll<GameConfig>();
+    (void)store.LoadAll<LevelSystem>();
+    GameConfig::Sections().CheckAll(store);
+    (void)SingletonAsset<GameConfig>::Instance();
+    (void)SingletonAsset<LevelSystem>::Instance();
+}
+
+void ValidateLevelTemplates(Engine::GameEngine& engine) {
+    RequireOneRoot<LevelSystem>(engine.GetResources());
+    SingletonAsset<LevelSystem>::Instance()->Validate(engine.GetTemplates());
+}
+
+}  // namespace Game

@@ -1,0 +1,101 @@
+#include "game/flow/level/LevelEndStates.h"
+
+#include <cmath>
+
+#include "game/core/config/Configuration.h"
+#include "game/core/events/Events.h"
+#include "game/core/storage/StorageManager.h"
+#include "game/flow/config/RewardsConfig.h"
+#include "game/flow/level/LevelController.h"
+#include "game/merge/MergeConfig.h"
+#include "game/merge/MergeStickmanStorage.h"
+#include "game/throwing/PlayerStatesController.h"
+
+namespace Game {
+
+using namespace Events;
+
+int TakeFirstLaunchReward(StorageManager& storageManager) {
+    if (!storageManager.IsItFirstLaunch())
+        return 0;
+    storageManager.SetIsItFirstLaunch(false);
+    const MergeConfig& merge = Configuration::Get<MergeConfig>();
+    const float second = merge.GetCostCoef() * static_cast<float>(merge.GetFirstBuyCost());
+    return merge.GetFirstBuyCost() + static_cast<int>(std::floor(second));
+}
+
+LevelCompleteState::LevelCompleteState(LevelModel& levelModel, StateMachine& stateMachine,
+                                       LevelController& levelController,
+                                       PlayerStatesController& playerController,
+                                       StorageManager& storageManager,
+                                       MergeStickmanStorage& mergeStickmanStorage)
+    : LevelState(levelModel, stateMachine, levelController, "LevelCompleteState"),
+      _playerController(playerController),
+      _storageManager(storageManager),
+      _mergeStickmanStorage(mergeStickmanStorage) {}
+
+void LevelCompleteState::Enter() {
+    LevelState::Enter();
+    Raise(LevelEvents::OnCompleteLevelEvent());
+    Raise(GameEvents::MarkLevelAsCompleted());
+    Raise(LevelEvents::OnAllStickmenDestruction());
+    Raise(LevelEvents::OnDestuctionProgressUpdate(100.0f));
+    Subscribe(this, &LevelCompleteState::OnContinueEvent);
+    _playerController->SetState<NonePlayerState>();
+
+    const bool firstLaunch = _storageManager->IsItFirstLaunch();
+    // Read after the level index has advanced: the reward of the level just completed.
+    const int reward = firstLaunch ? TakeFirstLaunchReward(*_storageManager)
+                                   : Configuration::Get<RewardsConfig>()
+                                         .GetReward(_storageManager->CurrentLevelIndex())
+                                         .GetWinReward();
+    Raise(UIEvents::OnRewardSetEvent(reward));
+    _storageManager->SetCurrentMoneyCount(_storageManager->CurrentMoneyCount() + reward);
+}
+
+void LevelCompleteState::Exit() {
+    LevelState::Exit();
+    Unsubscribe(this, &LevelCompleteState::OnContinueEvent);
+}
+
+void LevelCompleteState::OnContinueEvent(const UIEvents::OnContinueEvent&) {
+    Unsubscribe(this, &LevelCompleteState::OnContinueEvent);
+    Raise(GameEvents::GoToNextLevel());
+}
+
+LevelFailedState::LevelFailedState(LevelModel& levelModel, StateMachine& stateMachine,
+                                   LevelController& levelController,
+                                   PlayerStatesController& playerController,
+                                   StorageManager& storageManager,
+                                   MergeStickmanStorage& mergeStickmanStorage)
+    : LevelState(levelModel, stateMachine, levelController, "LevelFailedState"),
+      _playerController(playerController),
+      _storageManager(storageManager),
+      _mergeStickmanStorage(mergeStickmanStorage) {}
+
+void LevelFailedState::Enter() {
+    LevelState::Enter();
+    Raise(LevelEvents::OnFailedLevelEvent());
+    Subscribe(this, &LevelFailedState::OnRestartEvent);
+    _playerController->SetState<NonePlayerState>();
+
+    const bool firstLaunch = _storageManager->IsItFirstLaunch();
+    const int reward = firstLaunch ? TakeFirstLaunchReward(*_storageManager)
+                                   : Configuration::Get<RewardsConfig>()
+                                         .GetReward(_storageManager->CurrentLevelIndex() + 1)
+                                         .GetLoseReward();
+    Raise(UIEvents::OnRewardSetEvent(reward));
+    _storageManager->SetCurrentMoneyCount(_storageManager->CurrentMoneyCount() + reward);
+}
+
+void LevelFailedState::Exit() {
+    LevelState::Exit();
+    Unsubscribe(this, &LevelFailedState::OnRestartEvent);
+}
+
+void LevelFailedState::OnRestartEvent(const UIEvents::OnRestartEvent&) {
+    Unsubscribe(this, &LevelFailedState::OnRestartEvent);
+    Raise(GameEvents::Restart());
+}
+
+}  // namespace Game

@@ -1,0 +1,38 @@
+#include "game/structure/LevelGameWorldController.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/events/EventHolder.h"
+
+namespace Game {
+
+using Events::LevelEvents;
+
+void LevelGameWorldController::OnEnable() {
+    if (_isItInit)
+        return;
+    Subscribe<LevelEvents::OnEnterMergeLevelEvent>(
+        this, &LevelGameWorldController::OnEnterMergeLevelEvent);
+    Subscribe<LevelEvents::OnEnterStartProccessLevelEvent>(
+        this, &LevelGameWorldController::OnEnterStartProccessLevelEvent);
+    _isItInit = true;
+}
+
+void LevelGameWorldController::OnDestroy() {
+    if (!_isItInit)
+        return;
+    Unsubscribe<LevelEvents::OnEnterMergeLevelEvent>(
+        this, &LevelGameWorldController::OnEnterMergeLevelEvent);
+    Unsubscribe<LevelEvents::OnEnterStartProccessLevelEvent>(
+        this, &LevelGameWorldController::OnEnterStartProccessLevelEvent);
+}
+
+void LevelGameWorldController::OnEnterMergeLevelEvent(const LevelEvents::OnEnterMergeLevelEvent&) {
+    GetGameObject().SetActive(false);
+}
+
+void LevelGameWorldController::OnEnterStartProccessLevelEvent(
+    const LevelEvents::OnEnterStartProccessLevelEvent&) {
+    GetGameObject().SetActive(true);
+}
+
+}  // namespace Game

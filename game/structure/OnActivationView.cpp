@@ -1,0 +1,59 @@
+#include "game/structure/OnActivationView.h"
+
+#include "engine/core/GameObject.h"
+
+namespace Game {
+
+void OnActivationView::Start() {
+    Engine::FractureRigid* rigid = GetGameObject().GetComponent<Engine::FractureRigid>();
+    if (rigid == nullptr)
+        FailMissing("a FractureRigid on the view's own object");
+    _fractureRigid = Engine::Ref<Engine::FractureRigid>(*rigid);
+    _boundModel = Engine::Ref<BuildStickmanModel>(*Model());
+    rigid->OnActivated().Add({this, &OnActivationView::OnPieceActivated});
+    Engine::FractureConnectivity::OnReport().Add({this, &OnActivationView::OnConnectivityReport});
+    _boundModel->OnActivation.Add({this, &OnActivationView::RagdollTransition});
+    _isItStarted = true;
+}
+
+void OnActivationView::OnDestroy() {
+    if (!_isItStarted)
+        return;
+    if (Engine::FractureRigid* rigid = _fractureRigid.Get())
+        rigid->OnActivated().Remove({this, &OnActivationView::OnPieceActivated});
+    Engine::FractureConnectivity::OnReport().Remove(
+        {this, &OnActivationView::OnConnectivityReport});
+    if (BuildStickmanModel* model = _boundModel.Get())
+        model->OnActivation.Remove({this, &OnActivationView::RagdollTransition});
+}
+
+void OnActivationView::OnPieceActivated(Engine::FractureRigid&) {
+    RagdollTransition();
+}
+
+void OnActivationView::OnConnectivityReport(Engine::FractureConnectivity&,
+                                            const std::vector<Engine::FractureShard>&,
+                                            const std::vector<Engine::FractureCluster>& clusters) {
+    // Activating a piece may make the kit report again from inside this loop and change its own
+    // lists, so the pieces are taken first; Activate on a piece already free does nothing.
+    std::vector<Engine::Ref<Engine::FractureRigid>> pieces;
+    for (const Engine::FractureCluster& cluster : clusters)
+        for (const Engine::FractureShard& shard : cluster.shards)
+            pieces.push_back(shard.rigid);
+    for (const Engine::Ref<Engine::FractureRigid>& piece : pieces)
+        if (Engine::FractureRigid* rigid = piece.Get())
+            rigid->Activate(true);
+}
+
+void OnActivationView::RagdollTransition() {
+    BuildStickmanModel* model = _boundModel.Get();
+    if (model == nullptr || model->IsItActivated)
+        return;
+    if (Engine::FractureRigid* rigid = _fractureRigid.Get()) {
+        rigid->OnActivated().Remove({this, &OnActivationView::OnPieceActivated});
+        rigid->SetEnabled(false);
+    }
+    model->CallRagdollActivationEvent();
+}
+
+}  // namespace Game
