@@ -9,7 +9,7 @@
 #include "engine/store/SqliteKeyValueStore.h"
 #include "game/core/events/UIEvents.h"
 #include "game/core/storage/SettingsStorage.h"
-#include "tests/game/storage/StoreRun.h"
+#include "tests/game/core/storage/StoreRun.h"
 #include "tests/support/BusLog.h"
 #include "tests/support/GameWorld.h"
 
