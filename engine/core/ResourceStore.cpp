@@ -1,6 +1,9 @@
 #include "engine/core/ResourceStore.h"
 
 #include <algorithm>
+#include <fstream>
+
+#include <fmt/format.h>
 
 namespace Engine {
 
@@ -33,6 +36,44 @@ void ResourceStore::Index() {
         entry.className = reader["class"].String();
         _entries.push_back(std::move(entry));
     }
+}
+
+namespace {
+
+// A path inside the content folder: relative, and never through "..".
+bool StaysInside(const std::filesystem::path& path) {
+    if (path.empty() || path.is_absolute() || path.has_root_name())
+        return false;
+    for (const std::filesystem::path& part : path)
+        if (part == "..")
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool ResourceStore::Contains(const std::filesystem::path& path) const {
+    std::error_code error;
+    return StaysInside(path) && std::filesystem::is_regular_file(_contentDir / path, error);
+}
+
+std::vector<unsigned char> ResourceStore::ReadBytes(const std::filesystem::path& path) const {
+    const std::filesystem::path file = _contentDir / path;
+    if (!StaysInside(path))
+        throw ContentError(path.string(), "",
+                           "a path inside the content folder, without \"..\" and not absolute");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        throw ContentError(file.string(), "", "a file (it is missing or not a regular file)");
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > MaximumFileBytes)
+        throw ContentError(file.string(), "",
+                           fmt::format("a file of at most {} bytes", MaximumFileBytes));
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        throw ContentError(file.string(), "", "a readable file");
+    return bytes;
 }
 
 std::vector<std::size_t> ResourceStore::IndicesOf(std::string_view className) {

@@ -1,13 +1,15 @@
 #pragma once
-// The resource store: configuration assets as JSON files under <content>/config (every folder
-// below it), each naming its class:
+// The resource store: the shipped data of the content folder. Configuration assets are JSON
+// files under <content>/config (every folder below it), each naming its class:
 //
 //     { "class": "GameConfig", ...fields of the class... }
 //
 // An asset is named after its file (without ".json"); assets refer to each other and to object
 // templates by name. Assets are loaded on first request and live as long as the store; a Ref to
-// one reads empty once its engine is gone.
+// one reads empty once its engine is gone. Other shipped files (fonts) are read whole by their
+// path inside the content folder (ReadBytes).
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -62,6 +64,14 @@ public:
     }
     // Class names found in the content, for messages.
     std::vector<std::string> AssetNames(std::string_view className);
+
+    // The bytes of the file at `path` inside the content folder ("fonts/DejaVuSans.ttf").
+    // Throws ContentError naming the file when it is missing, not a regular file, larger than
+    // MaximumFileBytes or unreadable, and for a path that is absolute or climbs out of the folder.
+    static constexpr std::uintmax_t MaximumFileBytes = 16u << 20;
+    std::vector<unsigned char> ReadBytes(const std::filesystem::path& path) const;
+    // Whether `path` inside the content folder names a regular file.
+    bool Contains(const std::filesystem::path& path) const;
 
     // Registers an asset made in code (tests, generated content) under a name.
     template <class T>

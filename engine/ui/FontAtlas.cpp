@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 // The implementation stays private to this file so no other library's copy can clash with it.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -67,21 +66,13 @@ struct FontAtlas::Impl {
     stbtt_fontinfo info{};
 };
 
-FontAtlas::FontAtlas(std::filesystem::path file) : _file(std::move(file)) {
+FontAtlas::FontAtlas(std::filesystem::path file, std::vector<unsigned char> bytes)
+    : _file(std::move(file)) {
     _pixels.assign(static_cast<std::size_t>(_atlasWidth) * _atlasHeight, 0);
     auto impl = std::make_unique<Impl>();
-    std::ifstream in(_file, std::ios::binary | std::ios::ate);
-    if (in) {
-        const std::streamoff size = in.tellg();
-        in.seekg(0);
-        impl->data.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-        if (!in.read(reinterpret_cast<char*>(impl->data.data()), size))
-            impl->data.clear();
-    }
-    if (impl->data.empty()) {
-        Log::Error("{}: cannot read the font file; text in this font is not shown", _file.string());
+    impl->data = std::move(bytes);
+    if (impl->data.empty())
         return;
-    }
     // stb_truetype trusts its input; a file too short for the font header is refused here.
     const int offset =
         impl->data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);

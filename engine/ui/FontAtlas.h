@@ -48,7 +48,10 @@ class FontAtlas {
 public:
     static constexpr float BakePixelHeight = 64.0f;
 
-    explicit FontAtlas(std::filesystem::path file);
+    // A font from the bytes of its TrueType file; `file` names it in messages. Bytes that are
+    // not a font make an atlas that shows nothing, after one error line; no bytes at all (a file
+    // that could not be read, which its reader reports) make one silently.
+    FontAtlas(std::filesystem::path file, std::vector<unsigned char> bytes);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;

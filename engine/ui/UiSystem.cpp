@@ -32,13 +32,27 @@ bool UiSystem::IsPointerConsumed() {
     return ui != nullptr && ui->PointerConsumed();
 }
 
+std::unique_ptr<FontAtlas> UiSystem::LoadFont(const std::filesystem::path& file) const {
+    std::vector<unsigned char> bytes;
+    try {
+        bytes = GameEngine::Current().GetResources().ReadBytes(file);
+    } catch (const ContentError& error) {
+        Log::Error("{}; text in this font is not shown", error.what());
+        return std::make_unique<FontAtlas>(file, std::vector<unsigned char>{});
+    }
+    if (bytes.empty()) {
+        Log::Error("{}: not a TrueType font (the file is empty); text in this font is not shown",
+                   file.string());
+    }
+    return std::make_unique<FontAtlas>(file, std::move(bytes));
+}
+
 FontAtlas& UiSystem::Font(bool bold) {
     if (!_regular)
-        _regular = std::make_unique<FontAtlas>(_options.regularFont);
+        _regular = LoadFont(_options.regularFont);
     if (bold && !_bold && !_boldMissing) {
-        std::error_code error;
-        if (std::filesystem::exists(_options.boldFont, error)) {
-            _bold = std::make_unique<FontAtlas>(_options.boldFont);
+        if (GameEngine::Current().GetResources().Contains(_options.boldFont)) {
+            _bold = LoadFont(_options.boldFont);
         } else {
             Log::Warning("{}: no bold font file; bold labels use {}", _options.boldFont.string(),
                          _options.regularFont.string());

@@ -26,8 +26,8 @@
 // or a press without a release). IsPointerConsumed() is false in an engine without a UiSystem, so
 // the same code runs where there is no UI.
 //
-// Fonts. DejaVu Sans from the system fonts by default; the bold face falls back to the regular
-// one (with a warning) when its file is missing.
+// Fonts. DejaVu Sans, read through the engine's resource store from the content folder's fonts/;
+// the bold face falls back to the regular one (with a warning) when its file is missing.
 
 #include <filesystem>
 #include <memory>
@@ -41,9 +41,10 @@ namespace Engine {
 class Button;
 class Input;
 
+// Font files, as paths inside the content folder.
 struct UiOptions {
-    std::filesystem::path regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::filesystem::path boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::filesystem::path regularFont = "fonts/DejaVuSans.ttf";
+    std::filesystem::path boldFont = "fonts/DejaVuSans-Bold.ttf";
 };
 
 class UiSystem final : public EngineModule {
@@ -69,6 +70,7 @@ public:
     void PollInput() override;
 
 private:
+    std::unique_ptr<FontAtlas> LoadFont(const std::filesystem::path& file) const;
     void Begin(glm::vec2 pointer);
     void Finish(glm::vec2 pointer);
 

@@ -36,8 +36,16 @@ StoreEntries ReturningPlayer(int levelIndex, int money) {
 GameWorld::GameWorld(GameWorldOptions options) : _options(std::move(options)) {
     const std::filesystem::path shipped = std::filesystem::path(STICKFLING_SOURCE_DIR) / "content";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(shipped)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json")
+        if (!entry.is_regular_file())
             continue;
+        // Other files (fonts) are linked, not copied: no test patches them.
+        if (entry.path().extension() != ".json") {
+            const std::filesystem::path link =
+                _content.Path() / std::filesystem::relative(entry.path(), shipped);
+            std::filesystem::create_directories(link.parent_path());
+            std::filesystem::create_symlink(entry.path(), link);
+            continue;
+        }
         nlohmann::json json = Engine::ParseJsonFile(entry.path());
         const auto relative = std::filesystem::relative(entry.path(), shipped);
         // A configuration asset is patched by its name, any other file by its path without ".json".

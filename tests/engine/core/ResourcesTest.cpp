@@ -88,6 +88,46 @@ TEST(Resources, BadContentNamesTheFileAndTheField) {
     }
 }
 
+// Shipped files other than assets (fonts) are read whole, and only from inside the content folder.
+TEST(Resources, ReadsFilesInsideTheContentFolderOnly) {
+    TempDir outside;
+    outside.Write("secret.txt", "not content");
+    TempDir content;
+    content.Write("fonts/Face.ttf", "bytes");
+    content.Write("fonts/Empty.ttf", "");
+    TestWorld world({.contentDir = content.Path()});
+    Engine::ResourceStore& store = world.GetEngine().GetResources();
+
+    const std::vector<unsigned char> face = store.ReadBytes("fonts/Face.ttf");
+    EXPECT_EQ(std::string(face.begin(), face.end()), "bytes");
+    EXPECT_TRUE(store.ReadBytes("fonts/Empty.ttf").empty());
+    EXPECT_TRUE(store.Contains("fonts/Face.ttf"));
+
+    struct Case {
+        std::filesystem::path path;
+        std::string named;
+        std::string expected;
+    };
+    const Case refused[] = {
+        {"fonts/Missing.ttf", "Missing.ttf", "missing or not a regular file"},
+        {"fonts", "fonts", "missing or not a regular file"},
+        {"../" / outside.Path().filename() / "secret.txt", "secret.txt", "without \"..\""},
+        {outside.Path() / "secret.txt", "secret.txt", "not absolute"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.path.string());
+        EXPECT_FALSE(store.Contains(c.path));
+        try {
+            (void)store.ReadBytes(c.path);
+            ADD_FAILURE() << "read";
+        } catch (const Engine::ContentError& error) {
+            EXPECT_NE(error.File().find(c.named), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 TEST(JsonReader, TypedReadsAndChoices) {
     const nlohmann::json doc = nlohmann::json::parse(
         R"({"mode": "LevelLoop", "list": [1, 2, 3], "flag": true, "a/b": {"x": 0.5}})");

@@ -33,7 +33,8 @@ protected:
     void SetUp() override {
         std::string reason;
         std::unique_ptr<Engine::EglOffscreenContext> context = Testing::TryOffscreenContext(reason);
-        if (!context) GTEST_SKIP() << reason;
+        if (!context)
+            GTEST_SKIP() << reason;
         auto& input = engine().AddModule<Engine::Input>(
             std::make_unique<Engine::ScriptedInputSource>(glm::ivec2(Width, Height)));
         engine().AddModule<Engine::UiSystem>(input);
@@ -62,7 +63,8 @@ protected:
             image.At(static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y))));
     }
 
-    Testing::TestWorld _world;
+    Testing::TestWorld _world{
+        {.contentDir = std::filesystem::path(STICKFLING_SOURCE_DIR) / "content"}};
     Engine::OpenGLRenderer* _renderer = nullptr;
     Engine::Canvas* _canvas = nullptr;
 };

@@ -205,13 +205,13 @@ TEST(TextLayout, BoldUsesItsOwnFace) {
 
 TEST(TextLayout, AMissingFontFileIsReportedAndShowsNothing) {
     Engine::UiOptions options;
-    options.regularFont = "/nonexistent/fonts/Missing.ttf";
-    options.boldFont = "/nonexistent/fonts/Missing-Bold.ttf";
+    options.regularFont = "fonts/Missing.ttf";
+    options.boldFont = "fonts/Missing-Bold.ttf";
     UiWorld ui(Engine::ScriptedInputSource(), options);
     Text& label = Label(ui, "level 1");
     EXPECT_TRUE(label.Glyphs().empty());
     EXPECT_EQ(label.PreferredSize().x, 0.0f);
-    EXPECT_TRUE(ui.world.Log().Contains("/nonexistent/fonts/Missing.ttf"));
+    EXPECT_TRUE(ui.world.Log().Contains("fonts/Missing.ttf"));
     // Bold falls back to the regular face, with a warning naming the missing file.
     label.SetBold(true);
     EXPECT_EQ(&label.Atlas(), &ui.ui.Font(false));
@@ -224,8 +224,9 @@ TEST(TextLayout, AFileThatIsNotAFontIsReportedAndShowsNothing) {
     for (const char* bytes : {"oops", "this is a text file and not a TrueType font at all"}) {
         SCOPED_TRACE(bytes);
         Engine::UiOptions options;
-        options.regularFont = dir.Write("Broken.ttf", bytes);
-        UiWorld ui(Engine::ScriptedInputSource(), options);
+        options.regularFont = "fonts/Broken.ttf";
+        dir.Write("fonts/Broken.ttf", bytes);
+        UiWorld ui(Engine::ScriptedInputSource(), options, dir.Path());
         EXPECT_TRUE(Label(ui, "level 1").Glyphs().empty());
         ASSERT_EQ(ui.world.Log().Count(Engine::LogLevel::Error), 1u);
         const std::string line = ui.world.Log().Lines(Engine::LogLevel::Error)[0];

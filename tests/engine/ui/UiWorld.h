@@ -1,6 +1,7 @@
 #pragma once
 // UiWorld: a headless engine with the Input module on a scripted source, the UI module after it,
-// and one canvas; helpers to put widgets on it.
+// and one canvas; helpers to put widgets on it. Its content folder is the game's own (for the
+// fonts) unless a test gives another.
 
 #include <memory>
 #include <string>
@@ -17,8 +18,10 @@ namespace Testing {
 class UiWorld {
 public:
     explicit UiWorld(Engine::ScriptedInputSource script = Engine::ScriptedInputSource(),
-                     Engine::UiOptions options = {})
-        : input(world.GetEngine().AddModule<Engine::Input>(
+                     Engine::UiOptions options = {},
+                     std::filesystem::path contentDir = ShippedContent())
+        : world({.contentDir = std::move(contentDir)}),
+          input(world.GetEngine().AddModule<Engine::Input>(
               std::make_unique<Engine::ScriptedInputSource>(std::move(script)))),
           ui(world.GetEngine().AddModule<Engine::UiSystem>(input, std::move(options))),
           canvas(world.Create("canvas").AddComponent<Engine::Canvas>()) {}
@@ -33,6 +36,10 @@ public:
         rect.SetAnchoredPosition(center);
         rect.SetSizeDelta(size);
         return rect;
+    }
+
+    static std::filesystem::path ShippedContent() {
+        return std::filesystem::path(STICKFLING_SOURCE_DIR) / "content";
     }
 
     TestWorld world;
