@@ -1,5 +1,7 @@
 #include "game/content/MergeStickmanTemplates.h"
 
+#include "game/content/Skeleton.h"
+
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -30,22 +32,33 @@ struct Bone {
     Engine::Rigidbody* body = nullptr;
 };
 
-// A ragdoll bone: a kinematic body with a capsule along its local y, `length` long, centred
-// `length / 2` below (or above, for a negative length) its origin.
-Bone AddBone(Engine::GameObject& parent, const char* name, const glm::vec3& localPosition,
-             float radius, float length, float mass) {
-    Engine::GameObject& object = parent.GetEngine().CreateGameObject(name, &parent.GetTransform());
+// A bone of the table: a kinematic body with its capsule (or sphere), on an object below its
+// parent's.
+Bone AddBone(Engine::GameObject& parent, const SkeletonBone& bone, const Skeleton& skeleton,
+             const Measures& measures, float mass) {
+    Engine::GameObject& object =
+        parent.GetEngine().CreateGameObject(bone.name, &parent.GetTransform());
     object.SetLayer(kRagdollLayer);
-    object.GetTransform().SetLocalPosition(localPosition);
+    object.GetTransform().SetLocalPosition(bone.position.Of(measures));
     auto& body = object.AddComponent<Engine::Rigidbody>();
-    body.SetMass(mass);
+    body.SetMass(bone.massShare * mass);
     body.SetIsKinematic(true);
-    body.SetDrag(0.5f);
-    body.SetAngularDrag(2.0f);
-    auto& capsule = object.AddComponent<Engine::CapsuleCollider>();
-    capsule.SetRadius(radius);
-    capsule.SetHeight(std::max(std::abs(length), 2.0f * radius + 0.001f));
-    capsule.SetCenter({0.0f, -length * 0.5f, 0.0f});
+    body.SetDrag(skeleton.Drag());
+    body.SetAngularDrag(skeleton.AngularDrag());
+    const float radius = bone.radius.Of(measures);
+    const float length = bone.length.Of(measures);
+    const glm::vec3 center =
+        bone.center ? bone.center->Of(measures) : glm::vec3(0.0f, -length * 0.5f, 0.0f);
+    if (bone.sphere) {
+        auto& sphere = object.AddComponent<Engine::SphereCollider>();
+        sphere.SetRadius(radius);
+        sphere.SetCenter(center);
+    } else {
+        auto& capsule = object.AddComponent<Engine::CapsuleCollider>();
+        capsule.SetRadius(radius);
+        capsule.SetHeight(std::max(std::abs(length), 2.0f * radius + 0.001f));
+        capsule.SetCenter(center);
+    }
     return {&object.GetTransform(), &body};
 }
 
@@ -63,34 +76,48 @@ Engine::MeshRenderer& Dress(Engine::Transform& bone, const Engine::Ref<Engine::M
     return renderer;
 }
 
-void Joint(const Bone& child, const Bone& parent, const glm::vec3& anchor, float swing1,
-           float swing2, float twist) {
-    auto& joint = child.transform->GetGameObject().AddComponent<Engine::CharacterJoint>();
-    joint.SetConnectedBody(parent.body);
-    joint.SetAnchor(anchor);
+void Joint(Engine::GameObject& object, Engine::Rigidbody* connected, const SkeletonJoint& limits,
+           const Measures& measures) {
+    auto& joint = object.AddComponent<Engine::CharacterJoint>();
+    joint.SetConnectedBody(connected);
+    joint.SetAnchor(limits.anchor.Of(measures));
     joint.SetAxis({0.0f, 1.0f, 0.0f});
     joint.SetSwingAxis({1.0f, 0.0f, 0.0f});
-    joint.SetSwing1Limit(swing1);
-    joint.SetSwing2Limit(swing2);
-    joint.SetTwistLimit(twist);
+    joint.SetSwing1Limit(limits.swing1);
+    joint.SetSwing2Limit(limits.swing2);
+    joint.SetTwistLimit(limits.twist);
+}
+
+// The measures the skeleton's lengths are made of, for one kind's body. The arms stand clear of
+// the torso and the legs of each other however slim the kind.
+Measures MeasuresOf(const MergeStickmanBody& b) {
+    return {
+        {"height", b.height},
+        {"headRadius", b.headRadius},
+        {"torsoRadius", b.torsoRadius},
+        {"limbRadius", b.limbRadius},
+        {"shoulderWidth", b.shoulderWidth},
+        {"armSpread", std::max(0.5f * b.shoulderWidth, b.torsoRadius + b.limbRadius + 0.02f)},
+        {"legSpread", std::max(b.shoulderWidth / 3.0f, b.limbRadius + 0.02f)},
+    };
 }
 
 template <class TKind>
 void BuildMergeStickman(Engine::GameObject& root, const MergeStickmanBody& b) {
     Engine::GameEngine& engine = root.GetEngine();
+    const Measures measures = MeasuresOf(b);
+    const Skeleton& skeleton =
+        Skeleton::Named(engine.GetResources(), "MergeStickmanSkeleton", measures);
     const float h = b.height;
-    const float hipY = 0.45f * h;
     const float neckY = 0.8f * h;
-    const float armX = std::max(0.5f * b.shoulderWidth, b.torsoRadius + b.limbRadius + 0.02f);
-    const float legX = std::max(b.shoulderWidth / 3.0f, b.limbRadius + 0.02f);
     const float m = b.mass;
 
     root.SetLayer(kMergeStickmanLayer);
     auto& controller = root.AddComponent<TKind>();
     auto& hitBox = root.AddComponent<Engine::BoxCollider>();
     hitBox.SetIsTrigger(true);
-    hitBox.SetSize(
-        {2.0f * armX + 2.0f * b.limbRadius + 0.1f, h, std::max(2.0f * b.torsoRadius + 0.1f, 0.4f)});
+    hitBox.SetSize({2.0f * measures.at("armSpread") + 2.0f * b.limbRadius + 0.1f, h,
+                    std::max(2.0f * b.torsoRadius + 0.1f, 0.4f)});
     hitBox.SetCenter({0.0f, 0.5f * h, 0.0f});
 
     Engine::GameObject& model = engine.CreateGameObject("Model", &root.GetTransform());
@@ -100,47 +127,34 @@ void BuildMergeStickman(Engine::GameObject& root, const MergeStickmanBody& b) {
     auto& animation = model.AddComponent<AnimationMergeSitckmanView>();
     animation.SetMergeStickmanAnimator(&animator);
 
-    // The bones. Each capsule hangs from its origin (negative lengths stand up from it).
-    const Bone base = AddBone(model, "Base", {0.0f, 0.0f, 0.0f}, 0.03f, 0.0f, 0.05f * m);
-    base.transform->GetGameObject().GetComponent<Engine::CapsuleCollider>()->SetCenter(
-        {0, 0.03f, 0});
-    const Bone pelvis = AddBone(base.transform->GetGameObject(), "Pelvis", {0.0f, hipY, 0.0f},
-                                b.torsoRadius, -0.15f * h, 0.2f * m);
-    const Bone chest = AddBone(pelvis.transform->GetGameObject(), "Chest", {0.0f, 0.15f * h, 0.0f},
-                               b.torsoRadius, -0.2f * h, 0.25f * m);
-    const Bone head =
-        AddBone(chest.transform->GetGameObject(), "Head", {0.0f, h - b.headRadius - 0.6f * h, 0.0f},
-                b.headRadius, 0.0f, 0.1f * m);
-    head.transform->GetGameObject().GetComponent<Engine::CapsuleCollider>()->SetCenter({0, 0, 0});
-    const Bone armL = AddBone(chest.transform->GetGameObject(), "ArmL", {-armX, 0.2f * h, 0.0f},
-                              b.limbRadius, 0.38f * h, 0.07f * m);
-    const Bone armR = AddBone(chest.transform->GetGameObject(), "ArmR", {armX, 0.2f * h, 0.0f},
-                              b.limbRadius, 0.38f * h, 0.07f * m);
-    const Bone legL = AddBone(pelvis.transform->GetGameObject(), "LegL", {-legX, 0.0f, 0.0f},
-                              b.limbRadius, 0.43f * h, 0.13f * m);
-    const Bone legR = AddBone(pelvis.transform->GetGameObject(), "LegR", {legX, 0.0f, 0.0f},
-                              b.limbRadius, 0.43f * h, 0.13f * m);
-    Joint(base, pelvis, {0.0f, hipY, 0.0f}, 30.0f, 30.0f, 10.0f);
-    Joint(chest, pelvis, {0.0f, 0.0f, 0.0f}, 25.0f, 25.0f, 15.0f);
-    Joint(head, chest, {0.0f, -b.headRadius, 0.0f}, 30.0f, 30.0f, 20.0f);
-    Joint(armL, chest, {0.0f, 0.0f, 0.0f}, 80.0f, 80.0f, 20.0f);
-    Joint(armR, chest, {0.0f, 0.0f, 0.0f}, 80.0f, 80.0f, 20.0f);
-    Joint(legL, pelvis, {0.0f, 0.0f, 0.0f}, 60.0f, 30.0f, 10.0f);
-    Joint(legR, pelvis, {0.0f, 0.0f, 0.0f}, 60.0f, 30.0f, 10.0f);
-    const std::vector<Bone> bones = {base, pelvis, chest, head, armL, armR, legL, legR};
+    // The bones, parents first, then their joints (a joint may tie a bone to one made after it).
+    std::vector<Bone> bones;
+    const auto boneNamed = [&](const std::string& name) -> const Bone& {
+        for (std::size_t i = 0; i < bones.size(); ++i)
+            if (skeleton.Bones()[i].name == name)
+                return bones[i];
+        return bones.front();
+    };
+    for (const SkeletonBone& bone : skeleton.Bones()) {
+        Engine::GameObject& parent =
+            bone.parent.empty() ? model : boneNamed(bone.parent).transform->GetGameObject();
+        bones.push_back(AddBone(parent, bone, skeleton, measures, m));
+    }
+    for (std::size_t i = 0; i < bones.size(); ++i)
+        if (const auto& joint = skeleton.Bones()[i].joint)
+            Joint(bones[i].transform->GetGameObject(), boneNamed(joint->connectedTo).body, *joint,
+                  measures);
+    const Bone& base = bones.front();
     // What the player sees: each bone's capsule, in the kind's colour.
     const Engine::Ref<Engine::Material> colour =
         engine.GetResources().Load<Engine::Material>(Engine::TypeOf<TKind>().Name());
     const Engine::Ref<Engine::Mesh> capsuleMesh =
         Engine::Mesh::Primitive(engine.GetResources(), Engine::PrimitiveType::Capsule);
-    for (std::size_t i = 1; i < bones.size(); ++i)
-        Dress(*bones[i].transform, capsuleMesh, colour);
     // One disc under the whole figure rather than one per limb, which would overlap into a blot.
-    bones[1]
-        .transform->Find("Look")
-        ->GetGameObject()
-        .GetComponent<Engine::MeshRenderer>()
-        ->SetCastShadows(true);
+    for (std::size_t i = 0; i < bones.size(); ++i)
+        if (skeleton.Bones()[i].look)
+            Dress(*bones[i].transform, capsuleMesh, colour)
+                .SetCastShadows(skeleton.Bones()[i].castsShadow);
 
     // The handle the body hangs from while held: no shape, no gravity, it only carries the joint.
     Engine::GameObject& mover = engine.CreateGameObject("Mover", &root.GetTransform());
@@ -151,13 +165,8 @@ void BuildMergeStickman(Engine::GameObject& root, const MergeStickmanBody& b) {
     moveRb.SetDrag(4.0f);
     moveRb.SetAngularDrag(4.0f);
     moveRb.SetMass(0.1f * m);
-    auto& hang = mover.AddComponent<Engine::CharacterJoint>();
-    hang.SetConnectedBody(chest.body);
-    hang.SetAxis({0.0f, 1.0f, 0.0f});
-    hang.SetSwingAxis({1.0f, 0.0f, 0.0f});
-    hang.SetSwing1Limit(60.0f);
-    hang.SetSwing2Limit(60.0f);
-    hang.SetTwistLimit(30.0f);
+    if (const SkeletonJoint* hang = skeleton.Joint("Hang"))
+        Joint(mover, boneNamed(hang->connectedTo).body, *hang, measures);
     Engine::GameObject& raySource = engine.CreateGameObject("RaySource", &mover.GetTransform());
 
     auto& bodyPoints = root.AddComponent<BodyPointsMergeStickman>();

@@ -1,6 +1,7 @@
 #include "game/content/TargetFigureTemplates.h"
 
 #include "game/content/Looks.h"
+#include "game/content/Skeleton.h"
 
 #include <string>
 #include <vector>
@@ -22,21 +23,22 @@ namespace {
 
 constexpr int kTargetLayer = 13;
 
-// A part of the figure in the figure's material.
-Engine::MeshRenderer& FigureLook(Engine::GameObject& part, Engine::PrimitiveType type,
-                                 const glm::vec3& scale,
-                                 const glm::vec3& offset = glm::vec3(0.0f)) {
-    return AddLook(part.GetTransform(), type, "TargetFigure", scale, offset);
+// A part's collider from its bone, centred on the part, and its look in the figure's material.
+Engine::MeshRenderer& Shape(Engine::GameObject& part, const SkeletonBone& bone,
+                            const Measures& measures) {
+    const float radius = bone.radius.Of(measures);
+    if (bone.sphere) {
+        part.AddComponent<Engine::SphereCollider>().SetRadius(radius);
+        return AddLook(part.GetTransform(), Engine::PrimitiveType::Sphere, "TargetFigure",
+                       glm::vec3(2.0f * radius));
+    }
+    const float length = bone.length.Of(measures);
+    auto& capsule = part.AddComponent<Engine::CapsuleCollider>();
+    capsule.SetRadius(radius);
+    capsule.SetHeight(length);
+    return AddLook(part.GetTransform(), Engine::PrimitiveType::Capsule, "TargetFigure",
+                   {2.0f * radius, 0.5f * length, 2.0f * radius});
 }
-
-struct Limb {
-    const char* name;
-    glm::vec3 position;  // from the torso, metres
-    float radius;
-    float height;  // capsule, caps included; 0 for a sphere
-    float massShare;
-    glm::vec3 anchor;  // the joint, in the limb's own space
-};
 
 }  // namespace
 
@@ -48,24 +50,27 @@ Engine::GameObject& BuildTargetFigure(Engine::Transform& parent, const glm::vec3
     root.SetLayer(kTargetLayer);
     root.GetTransform().SetPosition(position);
 
+    // The torso is the root's own body; the skeleton's first bone gives its shape, which
+    // carries it once the interaction box is off. Every other bone is a limb jointed to it.
+    const Measures measures{{"height", h}};
+    const Skeleton& skeleton =
+        Skeleton::Named(engine.GetResources(), "TargetFigureSkeleton", measures);
+    const SkeletonBone& torsoBone = skeleton.Bones().front();
     auto& torso = root.AddComponent<Engine::Rigidbody>();
     torso.SetIsKinematic(true);
-    torso.SetMass(layout.mass * 0.5f);
-    torso.SetAngularDrag(0.5f);
+    torso.SetMass(layout.mass * torsoBone.massShare);
+    torso.SetDrag(skeleton.Drag());
+    torso.SetAngularDrag(skeleton.AngularDrag());
     auto& interaction = root.AddComponent<Engine::BoxCollider>();
     interaction.SetSize(layout.cell * 0.98f);
     root.AddComponent<Engine::FractureRigid>();
 
-    // The torso's own shape, which carries it once the interaction box is off.
+    std::vector<Engine::Ref<Engine::MeshRenderer>> renderers;
     Engine::GameObject& torsoShape = engine.CreateGameObject("TorsoShape", &root.GetTransform());
     torsoShape.SetLayer(kTargetLayer);
-    auto& torsoCollider = torsoShape.AddComponent<Engine::CapsuleCollider>();
-    torsoCollider.SetRadius(0.1f * h);
-    torsoCollider.SetHeight(0.4f * h);
-    torsoShape.GetTransform().SetLocalPosition({0.0f, 0.04f * h, 0.0f});
-    std::vector<Engine::Ref<Engine::MeshRenderer>> renderers;
-    Engine::MeshRenderer& torsoLook =
-        FigureLook(torsoShape, Engine::PrimitiveType::Capsule, {0.2f * h, 0.2f * h, 0.2f * h});
+    torsoShape.GetTransform().SetLocalPosition(torsoBone.center ? torsoBone.center->Of(measures)
+                                                                : glm::vec3(0.0f));
+    Engine::MeshRenderer& torsoLook = Shape(torsoShape, torsoBone, measures);
     // The figure's one shadow: under the torso, wherever the figure stands or falls.
     torsoLook.SetCastShadows(true);
     renderers.emplace_back(torsoLook);
@@ -76,56 +81,28 @@ Engine::GameObject& BuildTargetFigure(Engine::Transform& parent, const glm::vec3
     sensorCollider.SetIsTrigger(true);
     sensorCollider.SetRadius(0.26f * h);
 
-    const Limb limbs[] = {
-        {"Head", {0.0f, 0.36f * h, 0.0f}, 0.12f * h, 0.0f, 0.14f, {0.0f, -0.12f * h, 0.0f}},
-        {"ArmL",
-         {-0.2f * h, 0.04f * h, 0.0f},
-         0.05f * h,
-         0.36f * h,
-         0.09f,
-         {0.0f, 0.16f * h, 0.0f}},
-        {"ArmR", {0.2f * h, 0.04f * h, 0.0f}, 0.05f * h, 0.36f * h, 0.09f, {0.0f, 0.16f * h, 0.0f}},
-        {"LegL",
-         {-0.07f * h, -0.28f * h, 0.0f},
-         0.06f * h,
-         0.4f * h,
-         0.09f,
-         {0.0f, 0.16f * h, 0.0f}},
-        {"LegR",
-         {0.07f * h, -0.28f * h, 0.0f},
-         0.06f * h,
-         0.4f * h,
-         0.09f,
-         {0.0f, 0.16f * h, 0.0f}},
-    };
     std::vector<Engine::Ref<Engine::Rigidbody>> bodies{Engine::Ref<Engine::Rigidbody>(torso)};
-    for (const Limb& limb : limbs) {
+    for (std::size_t i = 1; i < skeleton.Bones().size(); ++i) {
+        const SkeletonBone& limb = skeleton.Bones()[i];
         Engine::GameObject& part = engine.CreateGameObject(limb.name, &root.GetTransform());
         part.SetLayer(kTargetLayer);
-        part.GetTransform().SetLocalPosition(limb.position);
+        part.GetTransform().SetLocalPosition(limb.position.Of(measures));
         auto& body = part.AddComponent<Engine::Rigidbody>();
         body.SetIsKinematic(true);
         body.SetMass(layout.mass * limb.massShare);
-        body.SetAngularDrag(0.5f);
-        if (limb.height > 0.0f) {
-            auto& shape = part.AddComponent<Engine::CapsuleCollider>();
-            shape.SetRadius(limb.radius);
-            shape.SetHeight(limb.height);
-            renderers.emplace_back(FigureLook(part, Engine::PrimitiveType::Capsule,
-                                              {2 * limb.radius, limb.height / 2, 2 * limb.radius}));
-        } else {
-            part.AddComponent<Engine::SphereCollider>().SetRadius(limb.radius);
-            renderers.emplace_back(
-                FigureLook(part, Engine::PrimitiveType::Sphere, glm::vec3(2 * limb.radius)));
+        body.SetDrag(skeleton.Drag());
+        body.SetAngularDrag(skeleton.AngularDrag());
+        renderers.emplace_back(Shape(part, limb, measures));
+        if (limb.joint) {
+            auto& joint = part.AddComponent<Engine::CharacterJoint>();
+            joint.SetConnectedBody(&torso);
+            joint.SetAnchor(limb.joint->anchor.Of(measures));
+            joint.SetAxis({0.0f, 1.0f, 0.0f});
+            joint.SetSwingAxis({1.0f, 0.0f, 0.0f});
+            joint.SetSwing1Limit(limb.joint->swing1);
+            joint.SetSwing2Limit(limb.joint->swing2);
+            joint.SetTwistLimit(limb.joint->twist);
         }
-        auto& joint = part.AddComponent<Engine::CharacterJoint>();
-        joint.SetConnectedBody(&torso);
-        joint.SetAnchor(limb.anchor);
-        joint.SetAxis({0.0f, 1.0f, 0.0f});
-        joint.SetSwingAxis({1.0f, 0.0f, 0.0f});
-        joint.SetSwing1Limit(70.0f);
-        joint.SetSwing2Limit(70.0f);
-        joint.SetTwistLimit(30.0f);
         bodies.emplace_back(body);
     }
 
