@@ -75,6 +75,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     return Get().CastRayAll(origin, direction, maxDistance, layerMask);
 }
 
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                         float maxDistance, LayerMask layerMask, RaycastHit& hit) {
+    return Get()._world->SphereCast(origin, radius, direction, maxDistance, layerMask, hit);
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius,
                                               LayerMask layerMask) {
     return Get().FindInSphere(center, radius, layerMask);

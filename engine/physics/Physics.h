@@ -1,7 +1,7 @@
 #pragma once
-// Physics: rigid bodies, colliders, joints, layers, ray casts, overlap spheres and trigger
-// contacts, over Bullet. This page is the module's manual; game code includes this header
-// only and never sees Bullet.
+// Physics: rigid bodies, colliders, joints, layers, ray casts, sphere casts, overlap spheres and
+// trigger contacts, over Bullet. This page is the module's manual; game code includes this
+// header only and never sees Bullet.
 //
 // Set-up
 //   engine.AddModule<Physics>();   one per engine, before the objects that use it wake. It
@@ -103,6 +103,14 @@ public:
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = INFINITY,
                                               LayerMask layerMask = AllLayers);
+    // The first collider that a sphere of `radius` metres, moved from `origin` along
+    // `direction` (need not be unit length) up to `maxDistance` metres (INFINITY: no limit),
+    // meets on a layer of `layerMask`. `hit.point` is where they touch, `hit.normal` the surface
+    // normal there and `hit.distance` how far the sphere's centre had moved; the centre is then
+    // at origin + unit direction * distance. A collider the sphere overlaps at `origin` may or
+    // may not count: start clear of surfaces.
+    static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                           float maxDistance, LayerMask layerMask, RaycastHit& hit);
     // Every collider touching or inside the sphere, each once, in the order found.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 LayerMask layerMask = AllLayers);

@@ -1,6 +1,7 @@
 #include "engine/trajectory/TrajectoryPredictor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameEngine.h"
@@ -26,14 +27,32 @@ glm::vec3 TrajectoryPredictor::PositionAt(const glm::vec3& start, const glm::vec
 std::vector<glm::vec3> TrajectoryPredictor::SamplePath(const glm::vec3& start,
                                                        const glm::vec3& velocity,
                                                        const glm::vec3& gravity, float linearDrag,
-                                                       float timeStep, int pointCount) {
+                                                       float timeStep, int pointCount,
+                                                       float integrationStep) {
     std::vector<glm::vec3> points;
     if (pointCount < 1 || !(timeStep > 0.0f))
         return points;
     points.reserve(static_cast<std::size_t>(pointCount));
-    for (int i = 0; i < pointCount; ++i)
-        points.push_back(
-            PositionAt(start, velocity, gravity, linearDrag, static_cast<float>(i) * timeStep));
+    if (!(integrationStep > 0.0f)) {
+        for (int i = 0; i < pointCount; ++i)
+            points.push_back(
+                PositionAt(start, velocity, gravity, linearDrag, static_cast<float>(i) * timeStep));
+        return points;
+    }
+    // As the physics steps a body: the drag first, then gravity, then the move.
+    const int stepsPerSample =
+        std::max(1, static_cast<int>(std::lround(timeStep / integrationStep)));
+    const float kept = linearDrag > 0.0f ? 1.0f / (1.0f + linearDrag * integrationStep) : 1.0f;
+    glm::vec3 position = start;
+    glm::vec3 speed = velocity;
+    points.push_back(position);
+    while (static_cast<int>(points.size()) < pointCount) {
+        for (int step = 0; step < stepsPerSample; ++step) {
+            speed = speed * kept + gravity * integrationStep;
+            position += speed * integrationStep;
+        }
+        points.push_back(position);
+    }
     return points;
 }
 
@@ -41,6 +60,21 @@ void TrajectoryPredictor::SetTimeStep(float seconds) {
     if (!(seconds > 0.0f))
         throw InvalidOperationError("TrajectoryPredictor::SetTimeStep: give a step above 0 s");
     _timeStep = seconds;
+}
+
+void TrajectoryPredictor::SetIntegrationStep(float seconds) {
+    if (!(seconds >= 0.0f))
+        throw InvalidOperationError(
+            "TrajectoryPredictor::SetIntegrationStep: give 0 (the exact flight) or a step above 0 "
+            "s");
+    _integrationStep = seconds;
+}
+
+void TrajectoryPredictor::SetSweepRadius(float metres) {
+    if (!(metres >= 0.0f))
+        throw InvalidOperationError(
+            "TrajectoryPredictor::SetSweepRadius: give 0 (rays) or a radius above 0 m");
+    _sweepRadius = metres;
 }
 
 void TrajectoryPredictor::SetMaxPoints(int count) {
@@ -51,15 +85,16 @@ void TrajectoryPredictor::SetMaxPoints(int count) {
 
 std::vector<glm::vec3> TrajectoryPredictor::PredictPath(const glm::vec3& start,
                                                         const glm::vec3& velocity,
-                                                        const glm::vec3& gravity,
-                                                        float linearDrag) const {
+                                                        const glm::vec3& gravity, float linearDrag,
+                                                        std::optional<glm::vec3>* contact) const {
     std::vector<glm::vec3> points =
-        SamplePath(start, velocity, gravity, linearDrag, _timeStep, _maxPoints);
-    Physics* physics = GetEngine().GetModule<Physics>();
-    if (physics == nullptr)
+        SamplePath(start, velocity, gravity, linearDrag, _timeStep, _maxPoints, _integrationStep);
+    if (contact != nullptr)
+        contact->reset();
+    if (GetEngine().GetModule<Physics>() == nullptr)
         return points;
-    // Each ray after the first starts a little behind its segment: a sample that lands within a
-    // surface's collision margin counts as inside it, and a ray from there would miss it.
+    // Each cast after the first starts a little behind its segment: a sample that lands within a
+    // surface's collision margin counts as inside it, and a cast from there would miss it.
     constexpr float kOverlap = 0.1f;
     for (std::size_t i = 1; i < points.size(); ++i) {
         const glm::vec3 segment = points[i] - points[i - 1];
@@ -69,20 +104,29 @@ std::vector<glm::vec3> TrajectoryPredictor::PredictPath(const glm::vec3& start,
         const glm::vec3 unit = segment / length;
         const float back =
             i > 1 ? std::min(kOverlap, glm::length(points[i - 1] - points[i - 2])) : 0.0f;
+        const glm::vec3 origin = points[i - 1] - unit * back;
         RaycastHit hit;
-        if (physics->CastRay(points[i - 1] - unit * back, unit, length + back, _collisionMask,
-                             hit)) {
-            points[i] = hit.point;
-            points.resize(i + 1);
-            break;
-        }
+        const bool touched =
+            _sweepRadius > 0.0f
+                ? Physics::SphereCast(origin, _sweepRadius, unit, length + back, _collisionMask,
+                                      hit)
+                : Physics::Raycast(origin, unit, length + back, _collisionMask, hit);
+        if (!touched)
+            continue;
+        // The body's centre where it touches, never behind the sample it left from.
+        points[i] = _sweepRadius > 0.0f ? points[i - 1] + unit * std::max(0.0f, hit.distance - back)
+                                        : hit.point;
+        points.resize(i + 1);
+        if (contact != nullptr)
+            *contact = hit.point;
+        break;
     }
     return points;
 }
 
 void TrajectoryPredictor::Predict3D(const glm::vec3& start, const glm::vec3& velocity,
                                     const glm::vec3& gravity, float linearDrag) {
-    Line().SetPositions(PredictPath(start, velocity, gravity, linearDrag));
+    Line().SetPositions(PredictPath(start, velocity, gravity, linearDrag, &_contact));
     _remaining = _displayDuration;
     _predictedFrame = GetEngine().GetTime().FrameCount();
 }
@@ -102,6 +146,10 @@ glm::vec3 TrajectoryPredictor::GetLastPoint() const {
     if (line == nullptr || line->PositionCount() == 0)
         return glm::vec3(0.0f);
     return line->Positions().back();
+}
+
+std::optional<glm::vec3> TrajectoryPredictor::ContactPoint() const {
+    return PositionCount() > 0 ? _contact : std::nullopt;
 }
 
 LineRenderer& TrajectoryPredictor::Line() {

@@ -122,7 +122,12 @@ void BuildThrowRig(Engine::GameObject& root) {
     auto& predictor = trajectory.AddComponent<Engine::TrajectoryPredictor>();
     predictor.SetTimeStep(0.04f);
     predictor.SetMaxPoints(100);
-    predictor.SetCollisionMask((1u << kTargetLayer) | (1u << kGroundLayer));
+    // What a thrown stickman would touch, as the physics steps it.
+    predictor.SetIntegrationStep(engine.GetTime().FixedDeltaTime());
+    if (const Engine::Physics* physics = engine.GetModule<Engine::Physics>())
+        predictor.SetCollisionMask(physics->Layers().CollisionMask(kThrowStickmanLayer));
+    else
+        predictor.SetCollisionMask((1u << kTargetLayer) | (1u << kGroundLayer));
 
     auto& controller = root.AddComponent<PlayerController>();
     auto& rotation = root.AddComponent<PlayerRotationView>();

@@ -8,6 +8,7 @@
 #include "game/core/events/EventHolder.h"
 #include "game/core/events/PlayerEvents.h"
 #include "game/throwing/ThrowStickmanGeneralConfig.h"
+#include "game/throwing/ThrowStickmanPhysicsView.h"
 
 namespace Game {
 
@@ -17,6 +18,16 @@ void BaseThrowStickmanController::SetLocalPositionAndRotation(const glm::vec3& p
         _stickmanData ? _stickmanData->GetLocalOffsetOnLaunchPoint() : glm::vec3(0.0f);
     GetTransform().SetLocalPosition(pos + offset);
     GetTransform().SetLocalRotation(rot);
+}
+
+ThrowFlight BaseThrowStickmanController::PredictFlight(const glm::vec3& dir) const {
+    const auto* physics = GetComponent<ThrowStickmanPhysicsView>();
+    if (physics == nullptr)
+        return {};
+    ThrowFlight flight = physics->PredictLaunch(dir);
+    if (_stickmanData)
+        flight.radius = _stickmanData->GetColliderRadius();
+    return flight;
 }
 
 void BaseThrowStickmanController::Activate() {

@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/throwing/ThrowFlight.h"
 #include "game/throwing/ThrowStickmanData.h"
 #include "game/throwing/ThrowStickmanModel.h"
 #include "game/throwing/ThrowStickmanView.h"
@@ -51,6 +52,9 @@ public:
     // Leaves the launch point keeping its world pose, is launched along `dir` (a unit vector)
     // the first time only, and arms the out-of-bounds test.
     void Throw(const glm::vec3& dir);
+    // How a throw along `dir` (a unit vector) would fly now (ThrowFlight.h), ending where the hit
+    // sphere of the data's collider radius first touches; empty without the physics view.
+    ThrowFlight PredictFlight(const glm::vec3& dir) const;
     // Whether `position` lies outside the configured limits (a bound itself is inside).
     static bool IsOutOfLimits(const glm::vec3& position);
 

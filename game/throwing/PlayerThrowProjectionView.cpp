@@ -3,6 +3,7 @@
 #include "engine/core/GameEngine.h"
 #include "engine/physics/Physics.h"
 #include "game/core/config/Configuration.h"
+#include "game/throwing/BaseThrowStickmanController.h"
 #include "game/throwing/PlayerGeneralConfig.h"
 
 namespace Game {
@@ -18,6 +19,8 @@ void PlayerThrowProjectionView::OnInitedEnable() {
     model.OnDrawStart.Add({this, &PlayerThrowProjectionView::OnDrawStart});
     model.OnDrawTrajectory.Add({this, &PlayerThrowProjectionView::OnDrawTrajectory});
     model.OnDrawComplete.Add({this, &PlayerThrowProjectionView::OnDrawComplete});
+    model.OnLoad.Add({this, &PlayerThrowProjectionView::OnLoad});
+    model.OnShooted.Add({this, &PlayerThrowProjectionView::OnShooted});
 }
 
 void PlayerThrowProjectionView::OnInitedDisable() {
@@ -29,6 +32,16 @@ void PlayerThrowProjectionView::OnInitedDisable() {
     model->OnDrawStart.Remove({this, &PlayerThrowProjectionView::OnDrawStart});
     model->OnDrawTrajectory.Remove({this, &PlayerThrowProjectionView::OnDrawTrajectory});
     model->OnDrawComplete.Remove({this, &PlayerThrowProjectionView::OnDrawComplete});
+    model->OnLoad.Remove({this, &PlayerThrowProjectionView::OnLoad});
+    model->OnShooted.Remove({this, &PlayerThrowProjectionView::OnShooted});
+}
+
+void PlayerThrowProjectionView::OnLoad(BaseThrowStickmanController& stickman) {
+    _loaded = stickman;
+}
+
+void PlayerThrowProjectionView::OnShooted(BaseThrowStickmanController&) {
+    _loaded.Reset();
 }
 
 void PlayerThrowProjectionView::Draw(float speed) {
@@ -40,11 +53,21 @@ void PlayerThrowProjectionView::Draw(float speed) {
     const Engine::Physics* physics = engine.GetModule<Engine::Physics>();
     const glm::vec3 gravity =
         physics != nullptr ? physics->WorldGravity() : glm::vec3(0.0f, -9.81f, 0.0f);
+    const glm::vec3 forward = launchPoint->GetForwardDirection();
+    // The loaded stickman's own flight, so the path is where it will go; with none loaded, a
+    // point from the launch point.
+    ThrowFlight flight{launchPoint->GetPosition(), forward * speed, 0.0f, 0.0f};
+    if (const BaseThrowStickmanController* stickman = _loaded.Get()) {
+        flight = stickman->PredictFlight(forward);
+        // The growth scales the launch from nothing up to the full throw.
+        const float full = Configuration::Get<PlayerGeneralConfig>().GetThrowPower();
+        flight.velocity *= full > 0.0f ? speed / full : 0.0f;
+    }
     predictor->SetDisplayDuration(engine.GetTime().UnscaledDeltaTime());
-    predictor->Predict3D(launchPoint->GetPosition(), launchPoint->GetForwardDirection() * speed,
-                         gravity, 0.0f);
+    predictor->SetSweepRadius(flight.radius);
+    predictor->Predict3D(flight.start, flight.velocity, gravity, flight.drag);
     if (TargetSphere* marker = _targetSphere.Get())
-        marker->SetPosition(predictor->GetLastPoint());
+        marker->SetPosition(predictor->ContactPoint().value_or(predictor->GetLastPoint()));
 }
 
 void PlayerThrowProjectionView::OnDrawStart() {

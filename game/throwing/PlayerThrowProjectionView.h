@@ -1,7 +1,10 @@
 #pragma once
-// PlayerThrowProjectionView: the path preview. While aiming it draws the predicted flight from
-// the launch point and puts the landing marker at its end: growing with the rubber's stretch at
-// first, then at full power each frame once the rig is ready.
+// PlayerThrowProjectionView: the path preview. While aiming it draws the predicted flight of the
+// loaded stickman (its centre of mass, launch speed and drag, integrated in the physics' own
+// steps, ended where its hit sphere first touches anything it collides with) and puts the
+// landing marker where it touches: growing with the rubber's stretch at first, then at full
+// power each frame once the rig is ready. With no stickman loaded it draws a point's flight from
+// the launch point.
 
 #include "engine/core/Ref.h"
 #include "engine/trajectory/TrajectoryPredictor.h"
@@ -11,6 +14,8 @@
 #include "game/throwing/TargetSphere.h"
 
 namespace Game {
+
+class BaseThrowStickmanController;
 
 class PlayerThrowProjectionView : public PlayerView {
 public:
@@ -32,6 +37,8 @@ private:
     void OnDrawStart();
     void OnDrawTrajectory();
     void OnDrawComplete();
+    void OnLoad(BaseThrowStickmanController& stickman);
+    void OnShooted(BaseThrowStickmanController& stickman);
     // One frame of preview for a launch at `speed` m/s.
     void Draw(float speed);
 
@@ -40,6 +47,8 @@ private:
     Engine::Ref<TargetSphere> _targetSphere;
     Engine::Tween _distanceAnimationTween;
     float _currentAnimatedDistance = 0.0f;
+    // The stickman a throw would send now.
+    Engine::Ref<BaseThrowStickmanController> _loaded;
 };
 
 }  // namespace Game

@@ -1,5 +1,6 @@
 #include "game/throwing/ThrowStickmanPhysicsView.h"
 
+#include "engine/core/GameEngine.h"
 #include "engine/physics/Physics.h"
 #include "game/core/config/Configuration.h"
 #include "game/structure/BuildStickmanController.h"
@@ -42,6 +43,41 @@ std::vector<ThrowStickmanPhysicsView::Punch> ThrowStickmanPhysicsView::FindPunch
         punches.push_back(punch);
     }
     return punches;
+}
+
+ThrowFlight ThrowStickmanPhysicsView::PredictLaunch(const glm::vec3& dir) const {
+    const Engine::Rigidbody* body = _throwRb.Get();
+    const Engine::Rigidbody* hips = _hipsRb.Get();
+    if (body == nullptr || hips == nullptr)
+        return {};
+    const PlayerGeneralConfig& player = Configuration::Get<PlayerGeneralConfig>();
+    const glm::vec3 force = dir * player.GetThrowPower() * player.GetThrowCoef();
+    const float total = body->Mass() + hips->Mass();
+    const float step = GetEngine().GetTime().FixedDeltaTime();
+    // The launch moves the main body alone; the joint then shares its momentum with the hips.
+    glm::vec3 momentum(0.0f);
+    switch (Configuration::Get<ThrowStickmanGeneralConfig>().GetForceModeOnThrow()) {
+        case Engine::ForceMode::VelocityChange:
+            momentum = force * body->Mass();
+            break;
+        case Engine::ForceMode::Impulse:
+            momentum = force;
+            break;
+        case Engine::ForceMode::Force:  // for the one step it acts
+            momentum = force * step;
+            break;
+        case Engine::ForceMode::Acceleration:
+            momentum = force * body->Mass() * step;
+            break;
+    }
+    ThrowFlight flight;
+    // A body's origin is its centre of mass.
+    flight.start = (body->GetTransform().Position() * body->Mass() +
+                    hips->GetTransform().Position() * hips->Mass()) /
+                   total;
+    flight.velocity = momentum / total;
+    flight.drag = body->Drag();
+    return flight;
 }
 
 void ThrowStickmanPhysicsView::OnInitedEnable() {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/throwing/ThrowFlight.h"
 #include "game/throwing/ThrowStickmanView.h"
 
 namespace Game {
@@ -32,6 +33,11 @@ public:
     // radius whose object carries a figure, in the order found (a figure with two such colliders
     // is punched twice).
     std::vector<Punch> FindPunches(const glm::vec3& pos) const;
+
+    // The flight a throw along `dir` (a unit vector) would give the two bodies now: their centre
+    // of mass, the velocity the launch force leaves it with, and the main body's drag (the
+    // radius is the stickman's to give). Empty (all zero) while a body is missing.
+    ThrowFlight PredictLaunch(const glm::vec3& dir) const;
 
     void SetThrowRb(Engine::Rigidbody* body) { _throwRb = body; }
     void SetHipsRb(Engine::Rigidbody* body) { _hipsRb = body; }

@@ -175,6 +175,37 @@ struct SphereCollector final : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*> found;
 };
 
+struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
+    SweepCollector(const PhysicsWorld& world, LayerMask mask) : world(world), mask(mask) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PhysicsWorld::MayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                      mask);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* found = world.ColliderAt(result.m_hitCollisionObject, child);
+        if (found == nullptr || (Bit(found->GetGameObject().Layer()) & mask) == 0 ||
+            result.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        collider = found;
+        m_closestHitFraction = result.m_hitFraction;
+        point = result.m_hitPointLocal;  // world space for a sweep
+        normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          result.m_hitNormalLocal;
+        return m_closestHitFraction;
+    }
+
+    const PhysicsWorld& world;
+    LayerMask mask;
+    Collider* collider = nullptr;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 1, 0};
+};
+
 template <class Entry>
 void SwapRemove(std::vector<std::unique_ptr<Entry>>& entries, Entry& entry) {
     const std::size_t i = entry.index;
@@ -765,9 +796,10 @@ void PhysicsWorld::CollectOverlaps() {
     }
     const auto byKey = [](const OverlapSeen& x, const OverlapSeen& y) { return x.key < y.key; };
     std::sort(now.begin(), now.end(), byKey);
-    now.erase(std::unique(now.begin(), now.end(),
-                          [](const OverlapSeen& x, const OverlapSeen& y) { return x.key == y.key; }),
-              now.end());
+    now.erase(
+        std::unique(now.begin(), now.end(),
+                    [](const OverlapSeen& x, const OverlapSeen& y) { return x.key == y.key; }),
+        now.end());
 
     // New since the last step: in `now` and not in `_overlaps`, both sorted.
     auto old = _overlaps.begin();
@@ -919,17 +951,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         !std::isfinite(origin.x + origin.y + origin.z))
         return false;
     Flush();
-    // An unlimited ray ends just beyond everything in the world: Bullet needs an end point, and
-    // the tighter it is, the more exact the hit distance.
-    btVector3 low, high;
-    _broadphase->getBroadphaseAabb(low, high);
-    float reach = 0.0f;
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 p((corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(),
-                          (corner & 4) ? high.z() : low.z());
-        reach = std::max(reach, glm::length(p - origin));
-    }
-    const float length = std::min(maxDistance, reach + 1.0f);
+    const float length = std::min(maxDistance, Reach(origin));
     const glm::vec3 unit = direction / std::sqrt(length2);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * length);
@@ -948,6 +970,45 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         return a.distance < b.distance;
     });
     return !hits.empty();
+}
+
+float PhysicsWorld::Reach(const glm::vec3& origin) const {
+    // An unlimited query ends just beyond everything in the world: Bullet needs an end point,
+    // and the tighter it is, the more exact the hit distance.
+    btVector3 low, high;
+    _broadphase->getBroadphaseAabb(low, high);
+    float reach = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 p((corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(),
+                          (corner & 4) ? high.z() : low.z());
+        reach = std::max(reach, glm::length(p - origin));
+    }
+    return reach + 1.0f;
+}
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, LayerMask mask, RaycastHit& hit) {
+    hit = RaycastHit{};
+    const float length2 = glm::dot(direction, direction);
+    if (!(length2 > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(length2) ||
+        !std::isfinite(origin.x + origin.y + origin.z) || !(radius > 0.0f))
+        return false;
+    Flush();
+    const float length = std::min(maxDistance, Reach(origin));
+    const glm::vec3 unit = direction / std::sqrt(length2);
+    const btSphereShape shape(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * length));
+    SweepCollector collector(*this, mask);
+    _world->convexSweepTest(&shape, from, to, collector);
+    if (collector.collider == nullptr)
+        return false;
+    hit.collider = collector.collider;
+    hit.distance = collector.m_closestHitFraction * length;
+    hit.point = ToGlm(collector.point);
+    hit.normal = glm::normalize(ToGlm(collector.normal));
+    hit.rigidbody = collector.collider->AttachedRigidbody();
+    return true;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,

@@ -143,6 +143,8 @@ public:
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  LayerMask mask, bool all, std::vector<RaycastHit>& hits);
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, LayerMask mask);
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                    float maxDistance, LayerMask mask, RaycastHit& hit);
 
     glm::vec3 Gravity() const;
     void SetGravity(const glm::vec3& gravity);
@@ -163,6 +165,8 @@ public:
     static Rigidbody* FindAttachedRigidbody(const Collider& collider);
 
 private:
+    // Metres from `origin` to just beyond everything in the world.
+    float Reach(const glm::vec3& origin) const;
     void RebuildCollider(ColliderEntry& entry);
     void RemoveStandalone(ColliderEntry& entry);
     void DetachFromBody(ColliderEntry& entry);

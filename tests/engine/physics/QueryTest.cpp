@@ -1,4 +1,4 @@
-// Ray casts and overlap spheres.
+// Ray casts, sphere casts and overlap spheres.
 
 #include <algorithm>
 
@@ -60,6 +60,57 @@ TEST_F(QueryTest, RaycastAllIsSortedByDistanceAndMissesBehindTheOrigin) {
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, 1, 0}, hit));
     ASSERT_TRUE(Physics::Raycast({0, 0, 5}, {0, 0, 1}, hit)) << "starting inside Near";
     EXPECT_EQ(hit.collider->Name(), "Middle");
+}
+
+TEST_F(PhysicsTest, ASphereCastTouchesWhatARaySlipsPastAndStopsItsCentreClearOfIt) {
+    // Two 1 m blocks at z = 5 with a 6 mm seam between them along the line of the cast.
+    Box("Left", {-0.503f, 0, 5}).SetLayer(13);
+    Box("Right", {0.503f, 0, 5}).SetLayer(13);
+    Box("Behind", {0, 0, 20}, {10, 10, 1}).SetLayer(14);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->Name(), "Behind") << "the ray slips through the seam";
+
+    struct Case {
+        const char* name;
+        glm::vec3 origin;
+        float radius;
+        Engine::LayerMask mask;
+        const char* expected;  // nullptr: a miss
+        float distance;        // how far the centre moved
+        glm::vec3 point;       // where the sphere touches
+    };
+    const Case cases[] = {
+        {"head on", {0, 0, 0}, 0.3f, Engine::AllLayers, "Right", 4.2f, {0, 0, 4.5f}},
+        {"the blocks' layer off", {0, 0, 0}, 0.3f, 1u << 14, "Behind", 19.2f, {0, 0, 19.5f}},
+        // The edge 0.2 m below the centre is met 0.22 m before the face.
+        {"grazing the top edge", {0, 0.7f, 0}, 0.3f, 1u << 13, "Right", 4.28f, {0, 0.5f, 4.5f}},
+        {"passing over", {0, 0.81f, 0}, 0.3f, 1u << 13, nullptr, 0, {}},
+        {"a short cast", {0, 0, 0}, 0.3f, 1u << 13, nullptr, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float reach = std::string(c.name) == "a short cast" ? 4.0f : INFINITY;
+        const bool found = Physics::SphereCast(c.origin, c.radius, {0, 0, 3}, reach, c.mask, hit);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (!found) {
+            EXPECT_EQ(hit.collider, nullptr);
+            continue;
+        }
+        // Of the two blocks, the one Bullet meets first at the seam is either.
+        if (std::string(c.expected) == "Right")
+            EXPECT_TRUE(hit.collider->Name() == "Left" || hit.collider->Name() == "Right");
+        else
+            EXPECT_EQ(hit.collider->Name(), c.expected);
+        // Within Bullet's collision margins.
+        EXPECT_NEAR(hit.distance, c.distance, 0.04f);
+        EXPECT_NEAR(hit.point.y, c.point.y, 0.04f);
+        EXPECT_NEAR(hit.point.z, c.point.z, 0.04f);
+        EXPECT_NEAR(hit.point.x, 0.0f, 0.05f);
+    }
+    // A head-on touch has the face's normal.
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, INFINITY, 1u << 14, hit));
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, QueriesSeeTriggersAndBodiesButNotSwitchedOffColliders) {

@@ -1,5 +1,5 @@
-// The predicted flight against the closed-form flight, the cut at colliders on the mask, and the
-// line's display duration.
+// The predicted flight against the closed-form flight and against a real body's flight, the cut
+// at colliders on the mask by rays and by a swept sphere, and the line's display duration.
 
 #include <gtest/gtest.h>
 
@@ -168,6 +168,59 @@ public:
     bool draw = false;
     bool once = true;
 };
+
+TEST_F(PredictorTest, WithThePhysicsStepThePathIsTheFlightOfARealBody) {
+    // A ball with drag thrown in the engine's own physics, its position after every two steps
+    // against the samples of a prediction in the same steps.
+    Engine::GameObject& ball = world.Create("Ball");
+    ball.GetTransform().SetPosition({0, 2, 0});
+    ball.AddComponent<Engine::SphereCollider>().SetRadius(0.1f);
+    auto& body = ball.AddComponent<Engine::Rigidbody>();
+    body.SetDrag(0.4f);
+    world.StepFrames(1);
+    const glm::vec3 start = ball.GetTransform().Position();
+    const glm::vec3 v = Launch(15.0f, 40.0f);
+    body.SetVelocity(v);
+    const std::vector<glm::vec3> stepped =
+        TrajectoryPredictor::SamplePath(start, v, kGravity, 0.4f, 0.04f, 40, 0.02f);
+    const std::vector<glm::vec3> exact =
+        TrajectoryPredictor::SamplePath(start, v, kGravity, 0.4f, 0.04f, 40);
+    float worstStepped = 0.0f, worstExact = 0.0f;
+    for (std::size_t i = 1; i < stepped.size(); ++i) {
+        world.StepFrames(2);
+        const glm::vec3 real = ball.GetTransform().Position();
+        worstStepped = std::max(worstStepped, glm::distance(real, stepped[i]));
+        worstExact = std::max(worstExact, glm::distance(real, exact[i]));
+    }
+    EXPECT_LT(worstStepped, 2e-3f);
+    EXPECT_GT(worstExact, 0.1f) << "the steps' own fall, which the exact flight leaves out";
+}
+
+TEST_F(PredictorTest, ASweptSphereStopsAtTheSeamARaySlipsThroughWithItsCentreClearOfTheWall) {
+    // A wall of two blocks with a 6 mm seam on the line of a flat, fast throw, and ground behind.
+    Wall({-0.503f, 1, 6}, {1, 2, 0.5f}, 13);
+    Wall({0.503f, 1, 6}, {1, 2, 0.5f}, 13);
+    Wall({0, -0.5f, 30}, {200, 1, 200}, 14);
+    predictor->SetCollisionMask((1u << 13) | (1u << 14));
+    const glm::vec3 v{0, 2, 20};
+    predictor->Predict3D({0, 1, 0}, v, kGravity, 0.0f);
+    EXPECT_GT(predictor->GetLastPoint().z, 10.0f) << "a ray slips through the seam";
+
+    predictor->SetSweepRadius(0.4f);
+    predictor->Predict3D({0, 1, 0}, v, kGravity, 0.0f);
+    const glm::vec3 centre = predictor->GetLastPoint();
+    EXPECT_NEAR(centre.z, 5.75f - 0.4f, 0.05f) << "the sphere touches the wall's face";
+    ASSERT_TRUE(predictor->ContactPoint().has_value());
+    EXPECT_NEAR(predictor->ContactPoint()->z, 5.75f, 0.05f);
+    EXPECT_NEAR(predictor->ContactPoint()->y, centre.y, 0.05f);
+
+    // Over the wall and down: the sphere's centre stops a radius above the ground.
+    predictor->Predict3D({0, 3, 0}, {0, 4, 12}, kGravity, 0.0f);
+    EXPECT_NEAR(predictor->GetLastPoint().y, 0.4f, 0.05f);
+    EXPECT_NEAR(predictor->ContactPoint()->y, 0.0f, 0.05f);
+    predictor->SetPositionCount(0);
+    EXPECT_FALSE(predictor->ContactPoint().has_value());
+}
 
 TEST_F(PredictorTest, TheLineClearsItselfOnceItsDisplayDurationHasPassed) {
     auto& drawer = predictor->GetGameObject().AddComponent<Drawer>();
