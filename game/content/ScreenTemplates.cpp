@@ -23,12 +23,17 @@
 #include "engine/ui/Text.h"
 #include "game/core/config/ConfigFields.h"
 #include "game/core/config/Configuration.h"
+#include "game/screens/Confetti.h"
+#include "game/screens/CountingLabel.h"
 #include "game/screens/EndScreenViews.h"
+#include "game/screens/GoalBar.h"
 #include "game/screens/InGameUIController.h"
 #include "game/screens/LostUIController.h"
 #include "game/screens/MenuUIController.h"
+#include "game/screens/Toast.h"
 #include "game/screens/UIConfig.h"
 #include "game/screens/UIController.h"
+#include "game/screens/WidgetShake.h"
 #include "game/screens/WinUIController.h"
 
 namespace Game {
@@ -97,6 +102,28 @@ struct RewardLayout {
     LabelLayout counter;
 };
 
+// The destruction bar's win line: the marker, its caption and the value on the bar, and the
+// fill's colour once the line is passed.
+struct GoalLayout {
+    PanelLayout marker;
+    LabelLayout caption;
+    LabelLayout value;
+    glm::vec4 passedColor{1.0f};
+};
+
+// A whole destruction bar, as the end screens show it.
+struct GoalBarLayout {
+    PanelLayout back;
+    PanelLayout fill;
+    GoalLayout goal;
+};
+
+struct ConfettiLayout {
+    int count = 0;
+    float size = 22.0f;
+    std::vector<glm::vec4> colors;
+};
+
 struct CheatsLayout {
     ButtonLayout previous;
     ButtonLayout next;
@@ -117,6 +144,8 @@ struct MenuLayout {
     LabelLayout costCounter;
     ButtonLayout playButton;
     HintLayout mergeHint;
+    HintLayout buyHint;
+    HintLayout boardFull;
     CheatsLayout cheats;
 };
 
@@ -124,6 +153,7 @@ struct InGameLayout {
     LabelLayout level;
     PanelLayout progressBack;
     PanelLayout progressFill;
+    GoalLayout progressGoal;
     PanelLayout stickmenPanel;
     LabelLayout stickmenCounter;
     LabelLayout stickmenCaption;
@@ -138,8 +168,10 @@ struct EndLayout {
     MoneyLayout money;
     LabelLayout title;
     std::optional<LabelLayout> level;  // the win screen's
+    GoalBarLayout destruction;
     RewardLayout reward;
     ButtonLayout button;
+    std::optional<ConfettiLayout> confetti;  // the win screen's
 };
 
 struct ScreensLayout {
@@ -282,6 +314,29 @@ RewardLayout ReadReward(const JsonReader& json) {
             ReadLabel(json["counter"])};
 }
 
+GoalLayout ReadGoal(const JsonReader& json) {
+    Known(json, {"marker", "caption", "value", "passedColor"});
+    return {ReadPanel(json["marker"]), ReadLabel(json["caption"]), ReadLabel(json["value"]),
+            UIConfig::ReadColor(json["passedColor"])};
+}
+
+GoalBarLayout ReadGoalBar(const JsonReader& json) {
+    Known(json, {"back", "fill", "goal"});
+    return {ReadPanel(json["back"]), ReadPanel(json["fill"]), ReadGoal(json["goal"])};
+}
+
+ConfettiLayout ReadConfetti(const JsonReader& json) {
+    Known(json, {"count", "size", "colors"});
+    ConfettiLayout confetti;
+    confetti.count = json["count"].Int(0, 500);
+    confetti.size = json["size"].Float(1.0f, 200.0f);
+    for (const auto& color : json["colors"].Elements())
+        confetti.colors.push_back(UIConfig::ReadColor(color));
+    if (confetti.colors.empty())
+        json["colors"].Fail("at least one colour");
+    return confetti;
+}
+
 CheatsLayout ReadCheats(const JsonReader& json) {
     Known(json, {"previous", "next", "money"});
     return {ReadButton(json["previous"]), ReadButton(json["next"]), ReadButton(json["money"])};
@@ -299,37 +354,44 @@ CanvasLayout ReadCanvas(const JsonReader& json) {
 
 MenuLayout ReadMenu(const JsonReader& json) {
     Known(json, {"money", "level", "buyButton", "costCoin", "costCounter", "playButton",
-                 "mergeHint", "cheats"});
+                 "mergeHint", "buyHint", "boardFull", "cheats"});
     return {ReadMoney(json["money"]),       ReadLabel(json["level"]),
             ReadButton(json["buyButton"]),  ReadLabel(json["costCoin"]),
             ReadLabel(json["costCounter"]), ReadButton(json["playButton"]),
-            ReadHint(json["mergeHint"]),    ReadCheats(json["cheats"])};
+            ReadHint(json["mergeHint"]),    ReadHint(json["buyHint"]),
+            ReadHint(json["boardFull"]),    ReadCheats(json["cheats"])};
 }
 
 InGameLayout ReadInGame(const JsonReader& json) {
-    Known(json, {"level", "progressBack", "progressFill", "stickmenPanel", "stickmenCounter",
-                 "stickmenCaption", "activated", "deactivated", "throwHint", "cheats"});
+    Known(json, {"level", "progressBack", "progressFill", "progressGoal", "stickmenPanel",
+                 "stickmenCounter", "stickmenCaption", "activated", "deactivated", "throwHint",
+                 "cheats"});
     return {ReadLabel(json["level"]),           ReadPanel(json["progressBack"]),
-            ReadPanel(json["progressFill"]),    ReadPanel(json["stickmenPanel"]),
-            ReadLabel(json["stickmenCounter"]), ReadLabel(json["stickmenCaption"]),
-            ReadLabel(json["activated"]),       ReadLabel(json["deactivated"]),
-            ReadHint(json["throwHint"]),        ReadCheats(json["cheats"])};
+            ReadPanel(json["progressFill"]),    ReadGoal(json["progressGoal"]),
+            ReadPanel(json["stickmenPanel"]),   ReadLabel(json["stickmenCounter"]),
+            ReadLabel(json["stickmenCaption"]), ReadLabel(json["activated"]),
+            ReadLabel(json["deactivated"]),     ReadHint(json["throwHint"]),
+            ReadCheats(json["cheats"])};
 }
 
 EndLayout ReadEnd(const JsonReader& json, bool win) {
     const char* button = win ? "continueButton" : "restartButton";
     if (win)
-        Known(json, {"dim", "money", "title", "level", "reward", button});
+        Known(json,
+              {"dim", "money", "title", "level", "destruction", "reward", button, "confetti"});
     else
-        Known(json, {"dim", "money", "title", "reward", button});
+        Known(json, {"dim", "money", "title", "destruction", "reward", button});
     EndLayout end;
     end.dim = ReadPanel(json["dim"]);
     end.money = ReadMoney(json["money"]);
     end.title = ReadLabel(json["title"]);
     if (win)
         end.level = ReadLabel(json["level"]);
+    end.destruction = ReadGoalBar(json["destruction"]);
     end.reward = ReadReward(json["reward"]);
     end.button = ReadButton(json[button]);
+    if (win)
+        end.confetti = ReadConfetti(json["confetti"]);
     return end;
 }
 
@@ -376,6 +438,8 @@ struct BuiltButton {
     Engine::Button* button = nullptr;
     Engine::Gradient* gradient = nullptr;
     Engine::Animator* animator = nullptr;
+    // The whole key: the lip's frame when it has one, else the face.
+    Engine::GameObject* whole = nullptr;
 };
 
 // The face carries the button, its colour, gradient and label; with a lip, it sits inside a
@@ -401,6 +465,7 @@ BuiltButton MakeButton(Engine::Transform& parent, const std::string& name,
     }
     face->AddComponent<Engine::Image>().SetColor(layout.color);
     BuiltButton built;
+    built.whole = whole;
     built.button = &face->AddComponent<Engine::Button>();
     // The looks are the layout's and the configuration's colours as they stand.
     built.button->SetDisabledTint(glm::vec4(1.0f));
@@ -441,6 +506,43 @@ Engine::Text& Reward(Engine::Transform& parent, const RewardLayout& layout) {
     return Label(panel.GetTransform(), "RewardCounter", layout.counter);
 }
 
+// The win line on a bar whose back and fill exist: the marker (moved along the bar at run time)
+// with its caption below, the value on the bar, and the GoalBar on the back that drives them.
+GoalBar& Goal(Engine::Image& back, Engine::Image& fill, const GoalLayout& layout) {
+    Engine::Transform& bar = back.GetTransform();
+    Engine::Image& marker = Panel(bar, "GoalMarker", layout.marker);
+    Engine::Text& caption = Label(marker.GetTransform(), "GoalCaption", layout.caption);
+    Engine::Text& value = Label(bar, "DestructionValue", layout.value);
+    auto& goal = back.GetGameObject().AddComponent<GoalBar>();
+    goal.SetWidgets({.fill = &fill,
+                     .marker = marker.GetComponent<Engine::RectTransform>(),
+                     .goalCaption = &caption,
+                     .value = &value});
+    goal.SetColors(fill.Color(), layout.passedColor);
+    return goal;
+}
+
+GoalBar& WholeGoalBar(Engine::Transform& parent, const GoalBarLayout& layout) {
+    Engine::Image& back = Panel(parent, "DestructionBar", layout.back);
+    Engine::Image& fill = Panel(back.GetTransform(), "DestructionFill", layout.fill);
+    return Goal(back, fill, layout.goal);
+}
+
+Confetti& MakeConfetti(Engine::Transform& parent, const ConfettiLayout& layout) {
+    Engine::GameObject& area = Widget(
+        parent, "Confetti",
+        {.anchorMin = glm::vec2(0.0f), .anchorMax = glm::vec2(1.0f), .size = glm::vec2(0.0f)});
+    std::vector<Engine::Image*> pieces;
+    for (int i = 0; i < layout.count; ++i)
+        pieces.push_back(
+            &Widget(area.GetTransform(), "ConfettiPiece", {.size = glm::vec2(layout.size)})
+                 .AddComponent<Engine::Image>());
+    auto& confetti = area.AddComponent<Confetti>();
+    confetti.SetPieceSize(layout.size);
+    confetti.SetPieces(std::move(pieces), layout.colors);
+    return confetti;
+}
+
 struct CheatButtons {
     Engine::Button* previous = nullptr;
     Engine::Button* next = nullptr;
@@ -470,6 +572,7 @@ void BuildMenu(const MenuLayout& layout, Engine::GameObject& root) {
     Engine::Text& level = Label(screen, "LevelCounter", layout.level);
     Engine::GameObject& hintObject = Hint(screen, "MergeHint", layout.mergeHint);
     auto& mergeTutorial = hintObject.AddComponent<MergeTutorial>();
+    auto& buyTutorial = Hint(screen, "BuyHint", layout.buyHint).AddComponent<MergeTutorial>();
     const BuiltButton buy = MakeButton(screen, "BuyButton", layout.buyButton, true);
     Engine::Transform& buyFace = buy.button->GetTransform();
     Label(buyFace, "CostCoin", layout.costCoin);
@@ -480,7 +583,10 @@ void BuildMenu(const MenuLayout& layout, Engine::GameObject& root) {
         play.gradient->SetFirstColor(ui->GetPlayButtonActiveFirstColor());
         play.gradient->SetSecondColor(ui->GetPlayButtonActiveSecondColor());
     }
+    auto& buyShake = buy.whole->AddComponent<WidgetShake>();
     const CheatButtons cheats = Cheats(screen, layout.cheats);
+    // Over everything else: it speaks for the board.
+    auto& boardFull = Hint(screen, "BoardFull", layout.boardFull).AddComponent<Toast>();
 
     // The views sit on the screen's root, so hiding a cheat button leaves its view working.
     auto& costView = View<BuyCharacterCostView>(root);
@@ -501,8 +607,12 @@ void BuildMenu(const MenuLayout& layout, Engine::GameObject& root) {
     previousView.SetClickReseaver(cheats.previous);
     auto& startView = View<StartButtonView>(root);
     startView.SetWidgets(play.button, play.gradient, play.animator);
+    auto& buyTutorView = View<BuyTutorView>(root);
+    buyTutorView.SetBuyTutorial(&buyTutorial);
+    auto& boardFullView = View<BoardFullView>(root);
+    boardFullView.SetWidgets(&buyShake, &boardFull);
     controller.SetViews({costView, buyView, levelView, tutorView, moneyButtonView, moneyView,
-                         nextView, previousView, startView});
+                         nextView, previousView, startView, buyTutorView, boardFullView});
 }
 
 void BuildInGame(const InGameLayout& layout, Engine::GameObject& root) {
@@ -514,6 +624,7 @@ void BuildInGame(const InGameLayout& layout, Engine::GameObject& root) {
     Engine::Text& level = Label(screen, "LevelCounter", layout.level);
     Engine::Image& back = Panel(screen, "ProgressBar", layout.progressBack);
     Engine::Image& fill = Panel(back.GetTransform(), "ProgressFill", layout.progressFill);
+    GoalBar& goal = Goal(back, fill, layout.progressGoal);
     Engine::Image& stickmen = Panel(screen, "StickmenLeft", layout.stickmenPanel);
     Engine::Text& left = Label(stickmen.GetTransform(), "StickmenCounter", layout.stickmenCounter);
     Label(stickmen.GetTransform(), "Caption", layout.stickmenCaption);
@@ -524,6 +635,8 @@ void BuildInGame(const InGameLayout& layout, Engine::GameObject& root) {
 
     auto& progressView = View<DestructionProgressView>(root);
     progressView.SetWidgets(&level, &fill);
+    auto& goalView = View<DestructionGoalView>(root);
+    goalView.SetGoalBar(&goal);
     auto& moneyButtonView = View<MoneyButtonInGameView>(root);
     moneyButtonView.SetClickReceiver(cheats.money);
     auto& nextView = View<NextButtonInGameView>(root);
@@ -536,15 +649,17 @@ void BuildInGame(const InGameLayout& layout, Engine::GameObject& root) {
     leftView.SetStickmanCounter(&left);
     auto& tutorView = View<TutorInGameView>(root);
     tutorView.SetTutor(&tutor);
-    controller.SetViews(
-        {progressView, moneyButtonView, nextView, previousView, countersView, leftView, tutorView});
+    controller.SetViews({progressView, goalView, moneyButtonView, nextView, previousView,
+                         countersView, leftView, tutorView});
 }
 
 // The widgets the win and lost screens share: a dim over the scene, the money, the title, the
 // reward and the one button.
 struct EndWidgets {
     Engine::Text* money = nullptr;
+    CountingLabel* moneyCount = nullptr;
     Engine::Text* level = nullptr;
+    GoalBar* destruction = nullptr;
     Engine::Text* reward = nullptr;
     Engine::Button* button = nullptr;
 };
@@ -556,11 +671,16 @@ EndWidgets BuildEnd(const EndLayout& layout, Engine::GameObject& root, const cha
     EndWidgets widgets;
     Panel(screen, "Dim", layout.dim);
     widgets.money = &Money(screen, layout.money);
+    widgets.moneyCount = &widgets.money->GetGameObject().AddComponent<CountingLabel>();
     Label(screen, "Title", layout.title);
     if (layout.level)
         widgets.level = &Label(screen, "LevelCounter", *layout.level);
+    widgets.destruction = &WholeGoalBar(screen, layout.destruction);
     widgets.reward = &Reward(screen, layout.reward);
     widgets.button = MakeButton(screen, buttonName, layout.button, false).button;
+    // Last, so it flies over everything else on the screen.
+    if (layout.confetti)
+        MakeConfetti(screen, *layout.confetti);
     return widgets;
 }
 
@@ -575,7 +695,12 @@ void BuildWin(const EndLayout& layout, Engine::GameObject& root) {
     moneyView.SetMoneyCounter(widgets.money);
     auto& rewardView = View<RewardCompleteView>(root);
     rewardView.SetRewardText(widgets.reward);
-    controller.SetViews({levelView, continueView, moneyView, rewardView});
+    auto& destructionView = View<DestructionResultWinView>(root);
+    destructionView.SetGoalBar(widgets.destruction);
+    auto& countView = View<RewardCountUpWinView>(root);
+    countView.SetMoneyCounter(widgets.moneyCount);
+    controller.SetViews(
+        {levelView, continueView, moneyView, rewardView, destructionView, countView});
 }
 
 void BuildLost(const EndLayout& layout, Engine::GameObject& root) {
@@ -587,7 +712,11 @@ void BuildLost(const EndLayout& layout, Engine::GameObject& root) {
     restartView.SetClickReceiver(widgets.button);
     auto& rewardView = View<RewardLostUIView>(root);
     rewardView.SetRewardText(widgets.reward);
-    controller.SetViews({moneyView, restartView, rewardView});
+    auto& destructionView = View<DestructionResultLostView>(root);
+    destructionView.SetGoalBar(widgets.destruction);
+    auto& countView = View<RewardCountUpLostView>(root);
+    countView.SetMoneyCounter(widgets.moneyCount);
+    controller.SetViews({moneyView, restartView, rewardView, destructionView, countView});
 }
 
 // The canvas with the screen controller; the four screens below it start hidden, so nothing is

@@ -40,6 +40,27 @@ void DestructionProgressView::OnLevelNumberSet(int levelNumber) {
     _levelNumber->SetText(fmt::format("level {0}", levelNumber));
 }
 
+// ---- DestructionGoalView ----------------------------------------------------------------------
+
+void DestructionGoalView::OnInitedEnable() {
+    InGameUIView::OnInitedEnable();
+    if (!_goalBar)
+        FailMissing(*this, "DestructionGoalView", "_goalBar");
+    _goalBar->SetGoal(ScreenViews::CompleteDestructionPercent());
+    _goalBar->SetValue(0.0f);
+    Model()->OnProgressPercentSet.Add({this, &DestructionGoalView::OnProgressPercentSet});
+}
+
+void DestructionGoalView::OnInitedDisable() {
+    InGameUIView::OnInitedDisable();
+    if (InGameUIModel* model = Model())
+        model->OnProgressPercentSet.Remove({this, &DestructionGoalView::OnProgressPercentSet});
+}
+
+void DestructionGoalView::OnProgressPercentSet(float percent) {
+    _goalBar->SetValue(percent);
+}
+
 // ---- The cheat buttons -------------------------------------------------------------------------
 
 STICKFLING_CHEAT_BUTTON_VIEW(MoneyButtonInGameView, InGameUIView, _clickReceiver,

@@ -5,6 +5,7 @@
 // connects nothing.
 //
 //   DestructionProgressView     "level {0}" and the destruction bar, empty at every show
+//   DestructionGoalView         the bar's win line and the percent destroyed, as a number
 //   StickmanCountersView        "ACTIVATED: {0}" and "DEACTIVATED ON START: {0}" (a running total)
 //   ThrowStickmanLeftCounterView  the stickmen left to throw
 //   TutorInGameView             the throw hint, shown at every show until the first hit
@@ -15,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/framework/Initiable.h"
+#include "game/screens/GoalBar.h"
 #include "game/screens/InGameTutor.h"
 #include "game/screens/InGameUIModel.h"
 
@@ -39,6 +41,22 @@ private:
 
     Engine::Ref<Engine::Text> _levelNumber;
     Engine::Ref<Engine::Image> _progressBar;
+};
+
+// The win line of the configuration on the bar, and the percent on it, from each report; the bar
+// pops as the line is passed.
+class DestructionGoalView final : public InGameUIView {
+public:
+    void SetGoalBar(GoalBar* bar) { _goalBar = bar; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnProgressPercentSet(float percent);
+
+    Engine::Ref<GoalBar> _goalBar;
 };
 
 class MoneyButtonInGameView final : public InGameUIView {

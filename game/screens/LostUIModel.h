@@ -13,10 +13,13 @@ public:
     // The money before the reward.
     Engine::CallbackList<int> OnMoneyCounterValueSet;
     Engine::CallbackList<> OnRestartButtonClick;
+    // The percent of the structure destroyed when the level ended, 0 to 100.
+    Engine::CallbackList<float> OnDestructionSet;
 
     void CallRewardValueSetEvent(int value) const { OnRewardValueSet.Invoke(value); }
     void CallMoneyCounterValueSetEvent(int value) const { OnMoneyCounterValueSet.Invoke(value); }
     void CallRestartButtonClickEvet() const { OnRestartButtonClick.Invoke(); }
+    void CallDestructionSetEvent(float percent) const { OnDestructionSet.Invoke(percent); }
 };
 
 }  // namespace Game

@@ -1,7 +1,9 @@
 #pragma once
 // MenuUIController: the menu screen of the merge phase, on the screen's root object. Showing the
 // screen (activating the object) checks the views, binds them to the model the first time, and
-// subscribes to the two tutorial events that show and hide the merge hint; hiding it unsubscribes.
+// subscribes to the tutorial events that show and hide its two hints (the buy hint from the
+// tutorial's start until its stickmen are bought, then the merge hint until the merge); hiding it
+// unsubscribes.
 // MenuUIState drives it: it pushes values through the operations below (which store nothing) and
 // subscribes to the clicks.
 
@@ -31,6 +33,8 @@ public:
     void DeactivatePlayButton() { _model.CallDeactivatePlayButtonEvent(); }
     void ActivateBuyColorSet() { _model.CallActivateBuyColorSetEvent(); }
     void DeactivateBuyColorSet() { _model.CallDeactivateBuyColorSetEvent(); }
+    // The buy button shakes and the board says it is full.
+    void ShowBoardFull() { _model.CallBoardFullEvent(); }
 
     void SubOnBuyStickmanEvent(Engine::Delegate<void()> action) {
         _model.OnBuyStickmanClick.Add(action);
@@ -59,6 +63,7 @@ public:
     void OnDisable() override;
 
 private:
+    void OnMergeTutorialStart(const Events::TutorialEvents::OnMergeTutorialStart& record);
     void OnMergeStickmenBought(const Events::TutorialEvents::OnMergeStickmenBought& record);
     void OnMergingMatchingEnd(const Events::TutorialEvents::OnMergeTutorialComplete& record);
 

@@ -25,6 +25,11 @@ public:
     Engine::CallbackList<> OnPreviousClick;
     Engine::CallbackList<> OnNextClick;
     Engine::CallbackList<> OnMoneyClick;
+    // The first step of the merge tutorial: buying its stickmen.
+    Engine::CallbackList<> OnBuyTutorActivate;
+    Engine::CallbackList<> OnBuyTutorDeactivate;
+    // A purchase found no free plate.
+    Engine::CallbackList<> OnBoardFull;
 
     void CallStartClickEvent() const { OnStartClick.Invoke(); }
     void CallBuyStickmanClickEvent() const { OnBuyStickmanClick.Invoke(); }
@@ -39,6 +44,9 @@ public:
     void CallMergeTutorDeactivateEvent() const { OnMergeTutorDeactivate.Invoke(); }
     void CallActivateBuyColorSetEvent() const { OnActivateBuyColorSet.Invoke(); }
     void CallDeactivateBuyColorSetEvent() const { OnDeactivateBuyColorSet.Invoke(); }
+    void CallBuyTutorActivateEvent() const { OnBuyTutorActivate.Invoke(); }
+    void CallBuyTutorDeactivateEvent() const { OnBuyTutorDeactivate.Invoke(); }
+    void CallBoardFullEvent() const { OnBoardFull.Invoke(); }
     void CallPreviousClickEvent() const;
     void CallNextClickEvent() const;
     void CallMoneyClickEvent() const;

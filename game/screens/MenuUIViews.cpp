@@ -141,6 +141,56 @@ void MergeTutorView::OnMergeTutorDeactivate() {
     _mergeTutorial->Deactivate();
 }
 
+// ---- BuyTutorView -----------------------------------------------------------------------------
+
+void BuyTutorView::OnInitedEnable() {
+    MenuUIView::OnInitedEnable();
+    if (!_buyTutorial)
+        FailMissing(*this, "BuyTutorView", "_buyTutorial");
+    _buyTutorial->Deactivate();
+    Model()->OnBuyTutorActivate.Add({this, &BuyTutorView::OnBuyTutorActivate});
+    Model()->OnBuyTutorDeactivate.Add({this, &BuyTutorView::OnBuyTutorDeactivate});
+}
+
+void BuyTutorView::OnInitedDisable() {
+    MenuUIView::OnInitedDisable();
+    if (MenuUIModel* model = Model()) {
+        model->OnBuyTutorActivate.Remove({this, &BuyTutorView::OnBuyTutorActivate});
+        model->OnBuyTutorDeactivate.Remove({this, &BuyTutorView::OnBuyTutorDeactivate});
+    }
+}
+
+void BuyTutorView::OnBuyTutorActivate() {
+    _buyTutorial->Activate();
+}
+
+void BuyTutorView::OnBuyTutorDeactivate() {
+    _buyTutorial->Deactivate();
+}
+
+// ---- BoardFullView ----------------------------------------------------------------------------
+
+void BoardFullView::OnInitedEnable() {
+    MenuUIView::OnInitedEnable();
+    if (!_buyButtonShake)
+        FailMissing(*this, "BoardFullView", "_buyButtonShake");
+    if (!_boardFullNotice)
+        FailMissing(*this, "BoardFullView", "_boardFullNotice");
+    _boardFullNotice->Hide();
+    Model()->OnBoardFull.Add({this, &BoardFullView::OnBoardFull});
+}
+
+void BoardFullView::OnInitedDisable() {
+    MenuUIView::OnInitedDisable();
+    if (MenuUIModel* model = Model())
+        model->OnBoardFull.Remove({this, &BoardFullView::OnBoardFull});
+}
+
+void BoardFullView::OnBoardFull() {
+    _buyButtonShake->Shake();
+    _boardFullNotice->Show();
+}
+
 // ---- MoneyCounterView --------------------------------------------------------------------------
 
 void MoneyCounterView::OnInitedEnable() {

@@ -8,6 +8,8 @@
 //   BuyStickmanButton         the buy button: clicks, and its affordable / unaffordable look
 //   LevelCounterView          "level {0}"
 //   MergeTutorView            the merge hint, hidden at every show
+//   BuyTutorView              the tutorial's first hint, "Tap BUY to get a stickman"
+//   BoardFullView             a purchase without room: the buy button shakes, "Board full"
 //   MoneyCounterView          the money
 //   StartButtonView           the play button: clicks, and its enabled / disabled look
 //   Money-, Next-, PreviousButtonMenuUIView   the cheat buttons (shown only with cheats on)
@@ -20,6 +22,8 @@
 #include "game/core/framework/Initiable.h"
 #include "game/screens/MenuUIModel.h"
 #include "game/screens/MergeTutorial.h"
+#include "game/screens/Toast.h"
+#include "game/screens/WidgetShake.h"
 
 namespace Game {
 
@@ -86,6 +90,41 @@ private:
     void OnMergeTutorActivate();
     void OnMergeTutorDeactivate();
     Engine::Ref<MergeTutorial> _mergeTutorial;
+};
+
+// The first step of the merge tutorial: "Tap BUY to get a stickman", from the tutorial's start
+// until its stickmen are bought. Hidden at every show, like the merge hint.
+class BuyTutorView final : public MenuUIView {
+public:
+    void SetBuyTutorial(MergeTutorial* tutorial) { _buyTutorial = tutorial; }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnBuyTutorActivate();
+    void OnBuyTutorDeactivate();
+    Engine::Ref<MergeTutorial> _buyTutorial;
+};
+
+// A purchase without a free plate: the buy button shakes and "Board full" shows over the board.
+// The button's colours are left alone: they keep following the money.
+class BoardFullView final : public MenuUIView {
+public:
+    void SetWidgets(WidgetShake* buyButtonShake, Toast* boardFullNotice) {
+        _buyButtonShake = buyButtonShake;
+        _boardFullNotice = boardFullNotice;
+    }
+
+protected:
+    void OnInitedEnable() override;
+    void OnInitedDisable() override;
+
+private:
+    void OnBoardFull();
+    Engine::Ref<WidgetShake> _buyButtonShake;
+    Engine::Ref<Toast> _boardFullNotice;
 };
 
 class MoneyButtonMenuUIView final : public MenuUIView {

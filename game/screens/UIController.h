@@ -47,6 +47,11 @@ public:
     // In the order Menu, InGame, Win, Lost, None; empty before InitController.
     const std::array<Engine::Ref<UIState>, 5>& UIStates() const { return _uiStates; }
 
+    // The destruction the in-game screen last showed in its current or last stay (0 from each
+    // entry until the first report): what the win and lost screens show the level ended with.
+    float LastDestructionPercent() const { return _lastDestructionPercent; }
+    void SetLastDestructionPercent(float percent) { _lastDestructionPercent = percent; }
+
     void StartLevelEvent(const Events::LevelEvents::OnEnterMergeLevelEvent& startLevelEvent);
     void ProccessLevelEvent(
         const Events::LevelEvents::OnEnterStartProccessLevelEvent& proccessLevelEvent);
@@ -60,6 +65,7 @@ private:
     Engine::Ref<MergeStickmanStorage> _mergeStickmanStorage;
     std::array<Engine::Ref<UIState>, 5> _uiStates;
     bool _isSubscribed = false;
+    float _lastDestructionPercent = 0.0f;
 };
 
 }  // namespace Game

@@ -68,6 +68,8 @@ void MenuUIState::OnEnter() {
     Subscribe(this, &MenuUIState::OnMergeStorageDataUpdate);
     Subscribe(this, &MenuUIState::OnMergeTutorialStart);
     Subscribe(this, &MenuUIState::OnMergeTutorialComplete);
+    Subscribe(this, &MenuUIState::OnMergeBoardFull);
+    Subscribe(this, &MenuUIState::OnEnterMergeLevelEvent);
 }
 
 void MenuUIState::OnExit() {
@@ -77,6 +79,8 @@ void MenuUIState::OnExit() {
     Unsubscribe(this, &MenuUIState::OnMergeStorageDataUpdate);
     Unsubscribe(this, &MenuUIState::OnMergeTutorialStart);
     Unsubscribe(this, &MenuUIState::OnMergeTutorialComplete);
+    Unsubscribe(this, &MenuUIState::OnMergeBoardFull);
+    Unsubscribe(this, &MenuUIState::OnEnterMergeLevelEvent);
     controller->UnsubOnNextEvent({this, &MenuUIState::OnNextClick});
     controller->UnsubOnPreviousEvent({this, &MenuUIState::OnPreviousClick});
     controller->UnsubOnMoneyEvent({this, &MenuUIState::OnMoneyClick});
@@ -127,6 +131,15 @@ void MenuUIState::OnMergeTutorialComplete(const TutorialEvents::OnMergeTutorialC
     controller->ActivatePlayButton();
 }
 
+void MenuUIState::OnMergeBoardFull(const LevelEvents::OnMergeBoardFull&) {
+    controller->ShowBoardFull();
+}
+
+// Money and cost do not change with a skip, and refresh on their own events as they always do.
+void MenuUIState::OnEnterMergeLevelEvent(const LevelEvents::OnEnterMergeLevelEvent&) {
+    controller->UodateLevelCountValue(_storageManager->CurrentLevelIndex() + 1);
+}
+
 // ---- InGameUIState -----------------------------------------------------------------------------
 
 InGameUIState::InGameUIState(UIController& uiController, StateMachine& stateMachine,
@@ -136,6 +149,8 @@ InGameUIState::InGameUIState(UIController& uiController, StateMachine& stateMach
       _storageManager(storageManager) {}
 
 void InGameUIState::OnEnter() {
+    // The bar starts empty at every show; so does what the end screens will show of this stay.
+    uiController.SetLastDestructionPercent(0.0f);
     Show(*controller, true);
     controller->SetLevelNumber(_storageManager->CurrentLevelIndex() + 1);
     controller->SubOnNextEvent({this, &InGameUIState::OnNextClick});
@@ -185,6 +200,7 @@ void InGameUIState::OnDeactivatedRagdollsCount(
 
 void InGameUIState::OnDestuctionProgressUpdate(
     const LevelEvents::OnDestuctionProgressUpdate& record) {
+    uiController.SetLastDestructionPercent(record.GetPercent());
     controller->SetDestructionProgress(record.GetPercent());
 }
 
@@ -235,6 +251,7 @@ void WinUIState::ActivateWithDelay() {
     controller->SetRewardValue(_rewardValue);
     // Already advanced past the level just completed: the unchanged index is its 1-based number.
     controller->SetLevelCounterValue(_storageManager->CurrentLevelIndex());
+    controller->SetDestructionValue(uiController.LastDestructionPercent());
 }
 
 void WinUIState::OnRewardSetEvent(const UIEvents::OnRewardSetEvent& record) {
@@ -272,6 +289,7 @@ void LostUIState::ActivateWithDelay() {
     Show(*controller, true);
     controller->SetMoneyCounterValue(_storageManager->CurrentMoneyCount() - _rewardValue);
     controller->SetRewardValue(_rewardValue);
+    controller->SetDestructionValue(uiController.LastDestructionPercent());
 }
 
 void LostUIState::OnRewardSetEvent(const UIEvents::OnRewardSetEvent& record) {

@@ -68,6 +68,10 @@ private:
     void OnMergeStorageDataUpdate(const Events::LevelEvents::OnMergeStorageDataUpdate& record);
     void OnMergeTutorialStart(const Events::TutorialEvents::OnMergeTutorialStart& record);
     void OnMergeTutorialComplete(const Events::TutorialEvents::OnMergeTutorialComplete& record);
+    void OnMergeBoardFull(const Events::LevelEvents::OnMergeBoardFull& record);
+    // A level skipped with the cheat buttons begins its merge phase while the menu stays current:
+    // the level label follows the stored level.
+    void OnEnterMergeLevelEvent(const Events::LevelEvents::OnEnterMergeLevelEvent& record);
     // The cost of the next purchase and the buy button's look; equal money is affordable.
     void UpdateCostAndBuyColors();
 

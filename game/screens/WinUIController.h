@@ -23,6 +23,7 @@ public:
     void SetMoneyCountValue(int value) { _model.CallMoneyCountSetEvent(value); }
     void SetRewardValue(int value) { _model.CallRewardSetEvent(value); }
     void SetLevelCounterValue(int value) { _model.CallLevelCounterSetEvent(value); }
+    void SetDestructionValue(float percent) { _model.CallDestructionSetEvent(percent); }
 
     void SubOnContinueButtonClickEvent(Engine::Delegate<void()> action) {
         _model.OnContinueButtonClick.Add(action);

@@ -20,20 +20,31 @@ using Testing::TempDir;
 
 namespace {
 
-// A player past the first launch and the tutorial, on level 3, owning a few stickmen.
-void SeedReturningPlayer(const std::filesystem::path& saveDir, int money) {
+// A player past the first launch and the tutorial, on level 3, owning a few stickmen (or, with
+// `fullBoard`, one of each of the six kinds: a stickman on every plate and no pair to merge).
+void SeedReturningPlayer(const std::filesystem::path& saveDir, int money, bool fullBoard = false) {
     auto store = Engine::SqliteKeyValueStore::Open(saveDir);
-    for (const auto& [key, value] :
-         std::vector<std::pair<std::string, int>>{{"IsItFirstLaunch", 1},
-                                                  {"IsMergeTutorial", 1},
-                                                  {"IsItFirstInition", 1},
-                                                  {"HighScoreLevelIndex", 2},
-                                                  {"LevelLoopIndexKey", 2},
-                                                  {"BabyStickmanKey", 2},
-                                                  {"FatStickmanKey", 1},
-                                                  {"GirlStickmanKey", 1},
-                                                  {"MoneyCountKey", money}})
+    std::vector<std::pair<std::string, int>> entries{
+        {"IsItFirstLaunch", 1},     {"IsMergeTutorial", 1},   {"IsItFirstInition", 1},
+        {"HighScoreLevelIndex", 2}, {"LevelLoopIndexKey", 2}, {"BabyStickmanKey", 2},
+        {"FatStickmanKey", 1},      {"GirlStickmanKey", 1},   {"MoneyCountKey", money}};
+    if (fullBoard) {
+        entries[5].second = 1;
+        for (const char* key : {"ManStickmanKey", "MuscularStickmanKey", "TeenagerStickmanKey"})
+            entries.push_back({key, 1});
+    }
+    for (const auto& [key, value] : entries)
         store->SetInt(key, value);
+}
+
+// A script that taps a screen point at frame 10.
+std::filesystem::path TapScript(const TempDir& dir, glm::vec2 tap) {
+    return dir.Write(
+        "tap.json",
+        nlohmann::json({{"actions",
+                         {{{"frame", 10}, {"action", "down"}, {"x", tap.x}, {"y", tap.y}},
+                          {{"frame", 12}, {"action", "up"}}}}})
+            .dump());
 }
 
 nlohmann::json RunWithReport(const TempDir& save, std::vector<std::string> extra) {
@@ -85,14 +96,8 @@ TEST(Screens, TheReportListsTheMenuAndATapOnItsBuyButtonBuys) {
         freePlates += plate["free"].get<bool>() ? 1 : 0;
 
     // The same player taps the centre of the button the report gave.
-    const glm::vec2 tap = RectOf(*buy).Center();
     TempDir scriptDir;
-    const auto script = scriptDir.Write(
-        "tap.json",
-        nlohmann::json({{"actions",
-                         {{{"frame", 10}, {"action", "down"}, {"x", tap.x}, {"y", tap.y}},
-                          {{"frame", 12}, {"action", "up"}}}}})
-            .dump());
+    const auto script = TapScript(scriptDir, RectOf(*buy).Center());
     const nlohmann::json after =
         RunWithReport(save, {"--frames", "30", "--input-script", script.string()});
     EXPECT_EQ(after["store"]["MoneyCountKey"], 40);
@@ -103,6 +108,26 @@ TEST(Screens, TheReportListsTheMenuAndATapOnItsBuyButtonBuys) {
     EXPECT_EQ(freeAfter, freePlates - 1);
     EXPECT_EQ((*WidgetNamed(after, "CostCounter"))["text"], "66");
     EXPECT_EQ(after["controllers"]["PlayerStatesController"], "AwaitPickUpPlayerState");
+}
+
+TEST(Screens, ATapOnBuyWithNoFreePlateSaysTheBoardIsFullAndBuysNothing) {
+    TempDir save;
+    SeedReturningPlayer(save.Path(), 100, true);
+    const nlohmann::json before = RunWithReport(save, {"--frames", "5"});
+    for (const auto& plate : before["plates"])
+        EXPECT_FALSE(plate["free"].get<bool>());
+    EXPECT_EQ(WidgetNamed(before, "BoardFull"), nullptr) << "the notice waits for a purchase";
+
+    TempDir scriptDir;
+    const auto script = TapScript(scriptDir, RectOf(*WidgetNamed(before, "BuyButton")).Center());
+    const nlohmann::json after =
+        RunWithReport(save, {"--frames", "30", "--input-script", script.string()});
+    EXPECT_EQ(after["store"]["MoneyCountKey"], 100);
+    EXPECT_EQ(after["store"]["MergeCountBoughtKey"], 0);
+    bool said = false;
+    for (const auto& widget : after["screens"]["widgets"])
+        said = said || (widget["kind"] == "Text" && widget["text"] == "Board full");
+    EXPECT_TRUE(said) << after["screens"].dump();
 }
 
 // The buy button's two gradient colours, read near the top and the bottom of its face, beside the

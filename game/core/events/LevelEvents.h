@@ -43,6 +43,9 @@ struct LevelEvents {
     STICKFLING_EVENT_1(OnMergeStickmanAddedMerge, Engine::TypeId, GetStickmanType)
     STICKFLING_EVENT_1(OnMergeSticlmanRemoved, Engine::TypeId, GetStickmanType)
     STICKFLING_EVENT(OnMergeStorageDataUpdate)
+    // A purchase found no free plate on the board: nothing was bought. Not raised while the merge
+    // tutorial holds the plates.
+    STICKFLING_EVENT(OnMergeBoardFull)
 };
 
 }  // namespace Game::Events

@@ -45,6 +45,7 @@ void PanelController::Subscribe() {
     Game::Subscribe(this, &PanelController::OnMergeTutorialStart);
 
     _model.OnStickmanAdded.Add({this, &PanelController::OnStickmanAdded});
+    _model.OnMergeStickmanAddRefused.Add({this, &PanelController::OnMergeStickmanAddRefused});
     _model.OnStickmanAddedMerge.Add({this, &PanelController::OnStickmanAddedMerge});
     _model.OnRemovedStickman.Add({this, &PanelController::OnRemovedStickman});
     _model.OnMergeStickmenBought.Add({this, &PanelController::OnMergeStickmenBought});
@@ -62,6 +63,7 @@ void PanelController::Unsubscribe() {
     Game::Unsubscribe(this, &PanelController::OnMergeTutorialStart);
 
     _model.OnStickmanAdded.Remove({this, &PanelController::OnStickmanAdded});
+    _model.OnMergeStickmanAddRefused.Remove({this, &PanelController::OnMergeStickmanAddRefused});
     _model.OnStickmanAddedMerge.Remove({this, &PanelController::OnStickmanAddedMerge});
     _model.OnRemovedStickman.Remove({this, &PanelController::OnRemovedStickman});
     _model.OnMergeStickmenBought.Remove({this, &PanelController::OnMergeStickmenBought});
@@ -104,6 +106,10 @@ void PanelController::OnMergeTutorialStart(const TutorialEvents::OnMergeTutorial
 
 void PanelController::OnStickmanAdded(Engine::TypeId kind) {
     Raise(LevelEvents::OnMergeStickmanAdded(kind));
+}
+
+void PanelController::OnMergeStickmanAddRefused() {
+    Raise(LevelEvents::OnMergeBoardFull());
 }
 
 void PanelController::OnStickmanAddedMerge(Engine::TypeId kind) {

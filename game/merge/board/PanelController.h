@@ -46,6 +46,7 @@ private:
     void OnMergeTutorialStart(const Events::TutorialEvents::OnMergeTutorialStart&);
 
     void OnStickmanAdded(Engine::TypeId kind);
+    void OnMergeStickmanAddRefused();
     void OnStickmanAddedMerge(Engine::TypeId kind);
     void OnRemovedStickman(BaseMergeStickmanController& stickman);
     void OnMergeStickmenBought();

@@ -18,6 +18,8 @@ void PanelModel::CallMergeStickmanAddEvent(const MergeStickmanDataResult& result
             return;
         }
     }
+    if (!_isItMergeTutorial)
+        OnMergeStickmanAddRefused.Invoke();
 }
 
 void PanelModel::CallMergeStickmanEvent(Engine::TypeId kind, PlateController& plate) const {

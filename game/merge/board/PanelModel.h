@@ -39,7 +39,8 @@ public:
     void CallMergeStickmanInitEvent(const std::vector<MergeStickmanDataResult>& results) const;
     void CallMergeStickmenInitedEvent() const;
     // Asks for the bought stickman only when a plate is free: a purchase without room creates
-    // nothing, so it is never reported, stored or charged.
+    // nothing, so it is never reported, stored or charged; outside the tutorial (whose lock holds
+    // free plates) it is refused aloud through OnMergeStickmanAddRefused.
     void CallMergeStickmanAddEvent(const MergeStickmanDataResult& result) const;
     void CallMergeStickmanEvent(Engine::TypeId kind, PlateController& plate) const;
     // Remembers the placement, then asks for it.
@@ -61,6 +62,8 @@ public:
     Engine::CallbackList<const std::vector<MergeStickmanDataResult>&> OnMergeStickmanInit;
     Engine::CallbackList<> OnMergeStickmenInited;
     Engine::CallbackList<const MergeStickmanDataResult&> OnMergeStickmanAdd;
+    // A purchase found the board full.
+    Engine::CallbackList<> OnMergeStickmanAddRefused;
     // The kind of the merge result and the plate it goes on.
     Engine::CallbackList<Engine::TypeId, PlateController&> OnMergeStickman;
     Engine::CallbackList<const MergeStickmanRefs&> OnMergeStickmenPositioning;
