@@ -47,8 +47,8 @@ STICKFLING_END_LABEL_VIEW(MoneyCounterLostIUIView, LostUIView, _moneyCounter, Se
 STICKFLING_END_LABEL_VIEW(RewardLostUIView, LostUIView, _rewardText, SetRewardText)
 #undef STICKFLING_END_LABEL_VIEW
 
-// Fills the screen's bar up to the destruction the level ended with, against the configured win
-// line: a won level's bar pops as it passes the line, a lost one stops short of it.
+// Fills the screen's bar up to the destruction the level ended with, against its win line: a won
+// level's bar pops as it passes the line, a lost one stops short of it.
 template <class TBase, class TModel>
 class DestructionResultView final : public TBase {
 public:
@@ -62,17 +62,20 @@ protected:
         TBase::OnInitedEnable();
         if (!_goalBar)
             ScreenViews::FailMissing(*this, "DestructionResultView", "_goalBar");
-        _goalBar->SetGoal(ScreenViews::CompleteDestructionPercent());
         _goalBar->SetValue(0.0f);
+        this->Model()->OnDestructionGoalSet.Add({this, &DestructionResultView::ShowGoal});
         this->Model()->OnDestructionSet.Add({this, &DestructionResultView::Show});
     }
     void OnInitedDisable() override {
         TBase::OnInitedDisable();
-        if (TModel* model = this->Model())
+        if (TModel* model = this->Model()) {
+            model->OnDestructionGoalSet.Remove({this, &DestructionResultView::ShowGoal});
             model->OnDestructionSet.Remove({this, &DestructionResultView::Show});
+        }
     }
 
 private:
+    void ShowGoal(float percent) { _goalBar->SetGoal(percent); }
     void Show(float percent) { _goalBar->FillTo(percent, FillSeconds); }
 
     Engine::Ref<GoalBar> _goalBar;

@@ -26,6 +26,7 @@ public:
     void SetActivatedStickmanCount(int count) { _model.CallActivatedStickmanSetEvent(count); }
     void SetDeactivatedStickmanCount(int count) { _model.CallDeactivatedStickmanSetEvent(count); }
     void SetDestructionProgress(float percent) { _model.CallProgressPercentSetEvent(percent); }
+    void SetDestructionGoal(float percent) { _model.CallDestructionGoalSetEvent(percent); }
     void ThrowStickmanCounterUpdate(int value) {
         _model.CallThrowStickmanCounterUpdateEvent(value);
     }

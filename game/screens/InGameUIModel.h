@@ -24,6 +24,8 @@ public:
     // Stickmen left to throw.
     Engine::CallbackList<int> OnThrowStickmanCounterUpdate;
     Engine::CallbackList<> OnDeactivateTutor;
+    // The percent that wins the level, 0 to 100.
+    Engine::CallbackList<float> OnDestructionGoalSet;
 
     void CallPreviousClickEvent() const;
     void CallNextClickEvent() const;
@@ -38,6 +40,7 @@ public:
         OnThrowStickmanCounterUpdate.Invoke(value);
     }
     void CallDeactivateTutorEvent() const { OnDeactivateTutor.Invoke(); }
+    void CallDestructionGoalSetEvent(float percent) const { OnDestructionGoalSet.Invoke(percent); }
 };
 
 }  // namespace Game

@@ -46,19 +46,25 @@ void DestructionGoalView::OnInitedEnable() {
     InGameUIView::OnInitedEnable();
     if (!_goalBar)
         FailMissing(*this, "DestructionGoalView", "_goalBar");
-    _goalBar->SetGoal(ScreenViews::CompleteDestructionPercent());
     _goalBar->SetValue(0.0f);
     Model()->OnProgressPercentSet.Add({this, &DestructionGoalView::OnProgressPercentSet});
+    Model()->OnDestructionGoalSet.Add({this, &DestructionGoalView::OnDestructionGoalSet});
 }
 
 void DestructionGoalView::OnInitedDisable() {
     InGameUIView::OnInitedDisable();
-    if (InGameUIModel* model = Model())
+    if (InGameUIModel* model = Model()) {
         model->OnProgressPercentSet.Remove({this, &DestructionGoalView::OnProgressPercentSet});
+        model->OnDestructionGoalSet.Remove({this, &DestructionGoalView::OnDestructionGoalSet});
+    }
 }
 
 void DestructionGoalView::OnProgressPercentSet(float percent) {
     _goalBar->SetValue(percent);
+}
+
+void DestructionGoalView::OnDestructionGoalSet(float percent) {
+    _goalBar->SetGoal(percent);
 }
 
 // ---- The cheat buttons -------------------------------------------------------------------------

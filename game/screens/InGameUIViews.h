@@ -43,8 +43,8 @@ private:
     Engine::Ref<Engine::Image> _progressBar;
 };
 
-// The win line of the configuration on the bar, and the percent on it, from each report; the bar
-// pops as the line is passed.
+// The win line on the bar, and the percent beside it from each report; the bar pops as the line
+// is passed.
 class DestructionGoalView final : public InGameUIView {
 public:
     void SetGoalBar(GoalBar* bar) { _goalBar = bar; }
@@ -55,6 +55,7 @@ protected:
 
 private:
     void OnProgressPercentSet(float percent);
+    void OnDestructionGoalSet(float percent);
 
     Engine::Ref<GoalBar> _goalBar;
 };

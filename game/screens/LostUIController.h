@@ -23,6 +23,7 @@ public:
     void SetMoneyCounterValue(int value) { _model.CallMoneyCounterValueSetEvent(value); }
     void SetRewardValue(int value) { _model.CallRewardValueSetEvent(value); }
     void SetDestructionValue(float percent) { _model.CallDestructionSetEvent(percent); }
+    void SetDestructionGoal(float percent) { _model.CallDestructionGoalSetEvent(percent); }
 
     void SubOnRestartButtonEvent(Engine::Delegate<void()> action) {
         _model.OnRestartButtonClick.Add(action);

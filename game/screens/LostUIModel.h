@@ -13,13 +13,16 @@ public:
     // The money before the reward.
     Engine::CallbackList<int> OnMoneyCounterValueSet;
     Engine::CallbackList<> OnRestartButtonClick;
-    // The percent of the structure destroyed when the level ended, 0 to 100.
+    // The percent of the structure destroyed when the level ended, and the percent that would
+    // have won it (pushed first), 0 to 100.
     Engine::CallbackList<float> OnDestructionSet;
+    Engine::CallbackList<float> OnDestructionGoalSet;
 
     void CallRewardValueSetEvent(int value) const { OnRewardValueSet.Invoke(value); }
     void CallMoneyCounterValueSetEvent(int value) const { OnMoneyCounterValueSet.Invoke(value); }
     void CallRestartButtonClickEvet() const { OnRestartButtonClick.Invoke(); }
     void CallDestructionSetEvent(float percent) const { OnDestructionSet.Invoke(percent); }
+    void CallDestructionGoalSetEvent(float percent) const { OnDestructionGoalSet.Invoke(percent); }
 };
 
 }  // namespace Game

@@ -47,9 +47,6 @@ void ValidateAndBind(Engine::Component& controller, const char* controllerName,
 // Shows or hides the object of a cheat button: they are drawn only while cheats are on.
 void ShowCheatButton(Engine::Component& button);
 
-// The configured win line, in percent.
-float CompleteDestructionPercent();
-
 }  // namespace Game::ScreenViews
 
 // The three operations of a cheat button's view `View` (derived from `Base`, the screen's view

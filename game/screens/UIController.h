@@ -48,9 +48,12 @@ public:
     const std::array<Engine::Ref<UIState>, 5>& UIStates() const { return _uiStates; }
 
     // The destruction the in-game screen last showed in its current or last stay (0 from each
-    // entry until the first report): what the win and lost screens show the level ended with.
+    // entry until the first report), and the win line it showed (100 before any): what the win
+    // and lost screens show the level ended with.
     float LastDestructionPercent() const { return _lastDestructionPercent; }
     void SetLastDestructionPercent(float percent) { _lastDestructionPercent = percent; }
+    float DestructionGoal() const { return _destructionGoal; }
+    void SetDestructionGoal(float percent) { _destructionGoal = percent; }
 
     void StartLevelEvent(const Events::LevelEvents::OnEnterMergeLevelEvent& startLevelEvent);
     void ProccessLevelEvent(
@@ -66,6 +69,7 @@ private:
     std::array<Engine::Ref<UIState>, 5> _uiStates;
     bool _isSubscribed = false;
     float _lastDestructionPercent = 0.0f;
+    float _destructionGoal = 100.0f;
 };
 
 }  // namespace Game

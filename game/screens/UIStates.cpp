@@ -159,6 +159,7 @@ void InGameUIState::OnEnter() {
     Subscribe(this, &InGameUIState::OnActiveRagdollsCount);
     Subscribe(this, &InGameUIState::OnDeactivatedRagdollsCount);
     Subscribe(this, &InGameUIState::OnDestuctionProgressUpdate);
+    Subscribe(this, &InGameUIState::OnDestructionGoalSet);
     Subscribe(this, &InGameUIState::OnCompleteLevelEvent);
     Subscribe(this, &InGameUIState::OnFailedLevelEvent);
     Subscribe(this, &InGameUIState::OnPlayerHit);
@@ -169,6 +170,7 @@ void InGameUIState::OnExit() {
     Unsubscribe(this, &InGameUIState::OnActiveRagdollsCount);
     Unsubscribe(this, &InGameUIState::OnDeactivatedRagdollsCount);
     Unsubscribe(this, &InGameUIState::OnDestuctionProgressUpdate);
+    Unsubscribe(this, &InGameUIState::OnDestructionGoalSet);
     Unsubscribe(this, &InGameUIState::OnCompleteLevelEvent);
     Unsubscribe(this, &InGameUIState::OnFailedLevelEvent);
     Unsubscribe(this, &InGameUIState::OnPlayerHit);
@@ -202,6 +204,11 @@ void InGameUIState::OnDestuctionProgressUpdate(
     const LevelEvents::OnDestuctionProgressUpdate& record) {
     uiController.SetLastDestructionPercent(record.GetPercent());
     controller->SetDestructionProgress(record.GetPercent());
+}
+
+void InGameUIState::OnDestructionGoalSet(const LevelEvents::OnDestructionGoalSet& record) {
+    uiController.SetDestructionGoal(record.GetPercent());
+    controller->SetDestructionGoal(record.GetPercent());
 }
 
 void InGameUIState::OnCompleteLevelEvent(const LevelEvents::OnCompleteLevelEvent&) {
@@ -251,6 +258,7 @@ void WinUIState::ActivateWithDelay() {
     controller->SetRewardValue(_rewardValue);
     // Already advanced past the level just completed: the unchanged index is its 1-based number.
     controller->SetLevelCounterValue(_storageManager->CurrentLevelIndex());
+    controller->SetDestructionGoal(uiController.DestructionGoal());
     controller->SetDestructionValue(uiController.LastDestructionPercent());
 }
 
@@ -289,6 +297,7 @@ void LostUIState::ActivateWithDelay() {
     Show(*controller, true);
     controller->SetMoneyCounterValue(_storageManager->CurrentMoneyCount() - _rewardValue);
     controller->SetRewardValue(_rewardValue);
+    controller->SetDestructionGoal(uiController.DestructionGoal());
     controller->SetDestructionValue(uiController.LastDestructionPercent());
 }
 

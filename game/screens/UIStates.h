@@ -96,6 +96,7 @@ private:
     void OnActiveRagdollsCount(const OtherEvents::OnActiveRagdollsCount& record);
     void OnDeactivatedRagdollsCount(const OtherEvents::OnDeactivatedRagdollsCount& record);
     void OnDestuctionProgressUpdate(const Events::LevelEvents::OnDestuctionProgressUpdate& record);
+    void OnDestructionGoalSet(const Events::LevelEvents::OnDestructionGoalSet& record);
     void OnCompleteLevelEvent(const Events::LevelEvents::OnCompleteLevelEvent& record);
     void OnFailedLevelEvent(const Events::LevelEvents::OnFailedLevelEvent& record);
     // Only the first hit of a stay hides the throw hint: the handler removes itself.

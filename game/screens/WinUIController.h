@@ -24,6 +24,7 @@ public:
     void SetRewardValue(int value) { _model.CallRewardSetEvent(value); }
     void SetLevelCounterValue(int value) { _model.CallLevelCounterSetEvent(value); }
     void SetDestructionValue(float percent) { _model.CallDestructionSetEvent(percent); }
+    void SetDestructionGoal(float percent) { _model.CallDestructionGoalSetEvent(percent); }
 
     void SubOnContinueButtonClickEvent(Engine::Delegate<void()> action) {
         _model.OnContinueButtonClick.Add(action);

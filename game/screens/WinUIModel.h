@@ -15,14 +15,17 @@ public:
     // The money before the reward.
     Engine::CallbackList<int> OnMoneyCountSet;
     Engine::CallbackList<> OnContinueButtonClick;
-    // The percent of the structure destroyed when the level ended, 0 to 100.
+    // The percent of the structure destroyed when the level ended, and the percent that would
+    // have won it (pushed first), 0 to 100.
     Engine::CallbackList<float> OnDestructionSet;
+    Engine::CallbackList<float> OnDestructionGoalSet;
 
     void CallLevelCounterSetEvent(int levelNumber) const { OnLevelCounterSet.Invoke(levelNumber); }
     void CallRewardSetEvent(int value) const { OnRewardSet.Invoke(value); }
     void CallMoneyCountSetEvent(int value) const { OnMoneyCountSet.Invoke(value); }
     void CallContinueButtonClickEvent() const { OnContinueButtonClick.Invoke(); }
     void CallDestructionSetEvent(float percent) const { OnDestructionSet.Invoke(percent); }
+    void CallDestructionGoalSetEvent(float percent) const { OnDestructionGoalSet.Invoke(percent); }
 };
 
 }  // namespace Game

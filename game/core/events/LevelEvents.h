@@ -29,6 +29,9 @@ struct LevelEvents {
                        GetController)
     // Percent (0 to 100) of the target destroyed.
     STICKFLING_EVENT_1(OnDestuctionProgressUpdate, float, GetPercent)
+    // The percent that wins the level, raised as the throw phase starts (after
+    // OnEnterStartProccessLevelEvent), for the screens' win line.
+    STICKFLING_EVENT_1(OnDestructionGoalSet, float, GetPercent)
     // One stickman kind per stickman owned, for the throwing rig.
     STICKFLING_EVENT_1(OnInitStickmanContainer, std::vector<Engine::TypeId>, GetTypes)
     STICKFLING_EVENT(OnStartStressDestruction)

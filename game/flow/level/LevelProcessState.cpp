@@ -31,6 +31,8 @@ LevelProcessState::LevelProcessState(LevelModel& levelModel, StateMachine& state
 void LevelProcessState::Enter() {
     LevelState::Enter();
     Raise(LevelEvents::OnEnterStartProccessLevelEvent());
+    Raise(LevelEvents::OnDestructionGoalSet(static_cast<float>(
+        Configuration::Get<GenerallGameConfig>().GetCompleteDestructionPercent())));
     _cameraController->SetState<AimCameraState>();
     _playerStatesController->SetState<AwaitInputPlayerState>();
 

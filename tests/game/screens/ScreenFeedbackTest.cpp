@@ -12,7 +12,7 @@
 #include "game/screens/GoalBar.h"
 #include "game/screens/Toast.h"
 #include "game/screens/WidgetShake.h"
-#include "game/target/BuildUnit.h"
+#include "game/structure/BuildUnit.h"
 #include "tests/game/screens/Screens.h"
 
 using namespace Game;
