@@ -59,6 +59,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
                    "Take the screenshot at this frame instead of the last one")
         ->check(CLI::Range(1, 100000000));
 
+    app.add_option("--audio-out", options.audioOut,
+                   "Write the run's sound to this WAV file instead of playing it (a headless run "
+                   "writes the same file every time)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -31,6 +31,9 @@ struct CommandLine {
     // A PNG of the last frame (or of frame `screenshotAt`, when not 0); empty for none.
     std::string screenshot;
     int screenshotAt = 0;
+    // A WAV file to write the run's sound to instead of playing it; empty: a window plays it on
+    // the sound device, a headless run plays it to nowhere.
+    std::string audioOut;
 };
 
 // Parses argv. Returns the options, or the exit status when the program should stop now:

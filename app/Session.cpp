@@ -1,11 +1,13 @@
 #include "app/Session.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/OpenGLRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
 #include "game/content/GameTemplates.h"
+#include "game/core/audio/GameAudio.h"
 #include "game/flow/config/ConfigurationLoader.h"
 
 namespace App {
@@ -43,6 +45,7 @@ Session::Session(SessionParts parts) : _engine(EngineOptionsOf(parts)) {
     _engine.AddModule<Engine::UiSystem>(input);
     Engine::Physics& physics = _engine.AddModule<Engine::Physics>(_engine);
     _engine.AddModule<Engine::Tweens>();
+    _engine.AddModule<Engine::Audio>(_engine, std::move(parts.audio));
     _renderer =
         parts.graphics
             ? &static_cast<Engine::Renderer&>(
@@ -53,6 +56,7 @@ Session::Session(SessionParts parts) : _engine(EngineOptionsOf(parts)) {
     Game::LoadConfiguration(_engine);
     Game::RegisterGameTemplates(_engine);
     Game::ValidateLevelTemplates(_engine);
+    Game::GameAudio::Install(_engine);
     _root.emplace(_engine);
 }
 

@@ -4,9 +4,9 @@
 // step its engine; everything between the parts and the frames is the same everywhere.
 //
 // Set-up, in order: the engine with the progress store; the modules of the frame loop (input,
-// the screen toolkit, physics, tweens, rendering with the ground probe for shadows); the game's
-// configuration, checked whole before anything runs; the game's templates; the composition
-// root. Tear-down: Quit() delivers application quit with its clearing rule (a first launch quit
+// the screen toolkit, physics, tweens, sound, rendering with the ground probe for shadows); the
+// game's configuration, checked whole before anything runs; the game's templates; the game's
+// sounds with the player's sound settings; the composition root. Tear-down: Quit() delivers application quit with its clearing rule (a first launch quit
 // early starts afresh), after which the session only reports.
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/GameEngine.h"
 #include "engine/input/InputSource.h"
 #include "engine/render/GraphicsContext.h"
@@ -34,6 +35,8 @@ struct SessionParts {
     std::unique_ptr<Engine::InputSource> input;
     // What frames are drawn into; null draws nothing (the null renderer only counts).
     std::unique_ptr<Engine::GraphicsContext> graphics;
+    // Where the sound goes; null plays it to nowhere.
+    std::unique_ptr<Engine::AudioBackend> audio;
 };
 
 class Session {

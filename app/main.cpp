@@ -2,7 +2,8 @@
 //   parse the command line;
 //   choose the parts of the run: a window with the mouse and fingers on real time, or headless
 //   with a fixed frame time, scripted input and an off-screen frame only for a screenshot; the
-//   progress store of the save folder and the analytics file beside it;
+//   sound device, or a WAV file, or nowhere; the progress store of the save folder and the
+//   analytics file beside it;
 //   set the game up (App::Session);
 //   run the frames;
 //   tear down: the screenshot and the report show the game as the player left it, then
@@ -17,6 +18,8 @@
 #include "app/CommandLine.h"
 #include "app/Report.h"
 #include "app/Session.h"
+#include "engine/audio/OpenALAudioBackend.h"
+#include "engine/audio/WavAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
@@ -62,6 +65,22 @@ struct DesktopRun {
     std::int64_t scriptEnd = 0;
 };
 
+// Where the sound goes: the WAV file asked for; else, in a window, the sound device, or silence
+// with one line in the log when there is none; headless, nowhere. Throws AudioError when the file
+// cannot be made.
+std::unique_ptr<Engine::AudioBackend> ChooseSound(const App::CommandLine& options) {
+    if (!options.audioOut.empty())
+        return std::make_unique<Engine::WavAudioBackend>(options.audioOut);
+    if (!options.headless) {
+        try {
+            return Engine::OpenALAudioBackend::Open();
+        } catch (const Engine::AudioError& error) {
+            Engine::Log::Warning("Audio: {}; the game runs without sound", error.what());
+        }
+    }
+    return std::make_unique<Engine::NullAudioBackend>();
+}
+
 // A window runs on real time with the mouse and fingers; a headless run on a fixed frame time
 // with scripted input, drawn off screen only for a screenshot. Throws GraphicsContextError when
 // no window or no off-screen drawing can be made.
@@ -70,6 +89,7 @@ DesktopRun ChooseParts(const App::CommandLine& options, const std::filesystem::p
     const glm::ivec2 screen(options.screenWidth, options.screenHeight);
     run.parts.contentDir = ContentDir(options.contentDir);
     run.parts.seed = options.seed;
+    run.parts.audio = ChooseSound(options);
     if (!options.headless) {
         auto window = Engine::SdlWindowContext::Create({.size = screen, .fitDisplay = true});
         run.parts.store = Engine::SqliteKeyValueStore::Open(saveDir);
@@ -199,6 +219,9 @@ int main(int argc, char** argv) {
     } catch (const Engine::ScreenshotError& error) {
         std::cerr << "stickfling: " << error.what() << "\n";
         return 1;
+    } catch (const Engine::AudioError& error) {
+        std::cerr << "stickfling: --audio-out: " << error.what() << "\n";
+        return 2;
     } catch (const Engine::StoreError& error) {
         std::cerr << "stickfling: " << error.what() << "\n";
         return 2;

@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/audio/GameSounds.h"
 #include "game/core/config/ConfigFields.h"
 #include "game/core/config/Configuration.h"
 #include "game/screens/Confetti.h"
@@ -467,6 +468,8 @@ BuiltButton MakeButton(Engine::Transform& parent, const std::string& name,
     BuiltButton built;
     built.whole = whole;
     built.button = &face->AddComponent<Engine::Button>();
+    // Every key of the screens taps when clicked, before its own handlers run.
+    built.button->OnClick().Add(&GameSounds::PlayButtonTap);
     // The looks are the layout's and the configuration's colours as they stand.
     built.button->SetDisabledTint(glm::vec4(1.0f));
     if (layout.gradient || pulses) {

@@ -1,5 +1,7 @@
 #include "game/screens/UIStates.h"
 
+#include "engine/audio/Audio.h"
+#include "game/core/audio/GameSounds.h"
 #include "game/core/config/Configuration.h"
 #include "game/core/config/LogSwitches.h"
 #include "game/core/events/EventHolder.h"
@@ -254,6 +256,7 @@ void WinUIState::ActivateWithDelay() {
     if (uiController.GetCurrentState() != this)
         return;
     Show(*controller, true);
+    Engine::Audio::Play(GameSounds::WinStinger);
     controller->SetMoneyCountValue(_storageManager->CurrentMoneyCount() - _rewardValue);
     controller->SetRewardValue(_rewardValue);
     // Already advanced past the level just completed: the unchanged index is its 1-based number.
@@ -295,6 +298,7 @@ void LostUIState::ActivateWithDelay() {
     if (uiController.GetCurrentState() != this)
         return;
     Show(*controller, true);
+    Engine::Audio::Play(GameSounds::LoseStinger);
     controller->SetMoneyCounterValue(_storageManager->CurrentMoneyCount() - _rewardValue);
     controller->SetRewardValue(_rewardValue);
     controller->SetDestructionGoal(uiController.DestructionGoal());

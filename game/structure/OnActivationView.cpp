@@ -1,6 +1,8 @@
 #include "game/structure/OnActivationView.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "game/core/audio/GameSounds.h"
 
 namespace Game {
 
@@ -53,6 +55,8 @@ void OnActivationView::RagdollTransition() {
         rigid->OnActivated().Remove({this, &OnActivationView::OnPieceActivated});
         rigid->SetEnabled(false);
     }
+    // The mixer folds a collapse's many crumbles into a rumble (GameSounds).
+    Engine::Audio::Play(GameSounds::Crumble, {.volume = 0.6f});
     model->CallRagdollActivationEvent();
 }
 

@@ -1,5 +1,8 @@
 #include "game/throwing/PlayerRubberView.h"
 
+#include <glm/geometric.hpp>
+
+#include "game/core/audio/GameSounds.h"
 #include "game/core/config/Configuration.h"
 #include "game/throwing/PlayerGeneralConfig.h"
 
@@ -18,6 +21,7 @@ void PlayerRubberView::OnInitedDisable() {
     // The stretch's completion reaches into this view: it must not outlive the subscription.
     _doShootTension.Kill();
     _doDefaultTension.Kill();
+    StopStretchSound(0.02f);
     PlayerModel* model = Model();
     if (model == nullptr)
         return;
@@ -37,13 +41,37 @@ void PlayerRubberView::OnAimingStart() {
     const PlayerGeneralConfig& config = Configuration::Get<PlayerGeneralConfig>();
     _tensionPos = _defaultPos +
                   glm::vec3(0.0f, config.GetRubberTensionForceY(), config.GetRubberTensionForceZ());
+    StopStretchSound(0.02f);
+    _stretchSound = Engine::Audio::Play(GameSounds::RubberStretch,
+                                        {.volume = GameSounds::StretchVolume(Stretch()),
+                                         .pitch = GameSounds::StretchPitch(Stretch())});
     _doShootTension = Engine::DOLocalMove(*point, _tensionPos, config.GetRubberTensionDurationIn())
                           .SetEase(config.GetRubberTensionEaseIn())
                           .SetTarget(*this)
+                          .OnUpdate([this] {
+                              const float stretch = Stretch();
+                              _stretchSound.SetPitch(GameSounds::StretchPitch(stretch));
+                              _stretchSound.SetVolume(GameSounds::StretchVolume(stretch));
+                          })
                           .OnComplete([this] {
+                              // Drawn all the way, the band holds still: the creak dies away.
+                              StopStretchSound(0.15f);
                               if (PlayerModel* model = Model())
                                   model->SetAsReadyToShoot();
                           });
+}
+
+float PlayerRubberView::Stretch() const {
+    const Engine::Transform* point = _launchRubberPoint.Get();
+    const float full = glm::distance(_tensionPos, _defaultPos);
+    if (point == nullptr || full <= 1e-6f)
+        return 0.0f;
+    return glm::distance(point->LocalPosition(), _defaultPos) / full;
+}
+
+void PlayerRubberView::StopStretchSound(float fadeSeconds) {
+    _stretchSound.Stop(fadeSeconds);
+    _stretchSound = {};
 }
 
 void PlayerRubberView::OnAimingStop() {
@@ -54,6 +82,7 @@ void PlayerRubberView::OnAimingStop() {
         _doShootTension.Kill();
     if (_doDefaultTension.IsPlaying())
         _doDefaultTension.Kill();
+    StopStretchSound(0.04f);
     const PlayerGeneralConfig& config = Configuration::Get<PlayerGeneralConfig>();
     _doDefaultTension =
         Engine::DOLocalMove(*point, _defaultPos, config.GetRubberTensionDurationOut())

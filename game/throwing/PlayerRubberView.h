@@ -1,10 +1,12 @@
 #pragma once
 // PlayerRubberView: the rubber's pull point. Aiming stretches it back to the tension position;
 // only when that stretch completes is the rig ready to throw. Aiming's end (or a release that came
-// too early) lets it return to rest.
+// too early) lets it return to rest. The stretch creaks (GameSounds::RubberStretch), higher and
+// louder the further the band is drawn.
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -26,12 +28,16 @@ protected:
 private:
     void OnAimingStart();
     void OnAimingStop();
+    // How far the band is drawn: 0 at rest, 1 at the tension position.
+    float Stretch() const;
+    void StopStretchSound(float fadeSeconds);
 
     Engine::Ref<Engine::Transform> _launchRubberPoint;
     glm::vec3 _defaultPos{0.0f};
     glm::vec3 _tensionPos{0.0f};
     Engine::Tween _doShootTension;
     Engine::Tween _doDefaultTension;
+    Engine::SoundHandle _stretchSound;
 };
 
 }  // namespace Game

@@ -1,5 +1,7 @@
 #include "game/throwing/PlayerThrowView.h"
 
+#include "engine/audio/Audio.h"
+#include "game/core/audio/GameSounds.h"
 #include "game/throwing/BaseThrowStickmanController.h"
 
 namespace Game {
@@ -31,6 +33,7 @@ void PlayerThrowView::OnShoot() {
     if (stickman == nullptr || launchPoint == nullptr)
         return;
     stickman->Throw(launchPoint->GetForwardDirection());
+    Engine::Audio::Play(GameSounds::ThrowWhoosh);
     Model()->CallShootedEvent(*stickman);
     _currentController.Reset();
     Model()->CallReloadEvent();

@@ -1,6 +1,6 @@
 #pragma once
 // PlayerThrowView: the loaded stickman. Loading shows it at the launch point; a throw sends it
-// along the launch point's forward direction, reports it and loads the next.
+// along the launch point's forward direction with a whoosh, reports it and loads the next.
 
 #include "engine/core/Ref.h"
 #include "game/throwing/LaunchPoint.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Json.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/camera/CameraController.h"
 #include "game/content/GameTemplates.h"
+#include "game/core/audio/GameAudio.h"
 #include "game/core/storage/StorageKeys.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/flow/CompositionRoot.h"
@@ -67,6 +69,8 @@ GameWorld::GameWorld(GameWorldOptions options) : _options(std::move(options)) {
     engine.AddModule<Engine::UiSystem>(input);
     engine.AddModule<Engine::Physics>(engine);
     engine.AddModule<Engine::Tweens>();
+    if (_options.audio)
+        engine.AddModule<Engine::Audio>(engine, _options.audio());
     if (_options.makeStore)
         engine.SetStore(_options.makeStore());
     for (const auto& [key, value] : _options.seed)
@@ -83,6 +87,7 @@ void GameWorld::Start() {
     Game::LoadConfiguration(GetEngine());
     Game::RegisterGameTemplates(GetEngine());
     Game::ValidateLevelTemplates(GetEngine());
+    Game::GameAudio::Install(GetEngine());
     _root = std::make_unique<Game::CompositionRoot>(GetEngine());
     _world->StepFrames(2);
 }

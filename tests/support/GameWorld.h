@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/TypeId.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/store/KeyValueStore.h"
@@ -51,6 +52,8 @@ struct GameWorldOptions {
     std::optional<Engine::ScriptedInputSource> input;
     // Seconds per frame, fixed as in a headless run.
     float frameTime = 1.0f / 60.0f;
+    // Sound: the back end of an Audio module, with the game's sounds (none by default).
+    std::function<std::unique_ptr<Engine::AudioBackend>()> audio;
 };
 
 class GameWorld {

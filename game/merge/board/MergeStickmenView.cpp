@@ -1,7 +1,10 @@
 #include "game/merge/board/MergeStickmenView.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameEngine.h"
+#include "game/core/audio/GameSounds.h"
 #include "game/core/config/Configuration.h"
+#include "game/merge/MergeConfig.h"
 #include "game/merge/MergeStickmanConfig.h"
 #include "game/merge/MergeStickmanKinds.h"
 
@@ -21,6 +24,32 @@ private:
     BaseMergeStickmanController* _controller;
     bool _isItUsed;
 };
+
+// How many merges up the chain `kind` is: 0 for a kind no merge makes, one more than the higher
+// of its pair for a merge result. Relaxed once per kind there is, so a table with a loop in it
+// stops growing there.
+int MergeTier(const MergeConfig& rules, Engine::TypeId kind) {
+    std::vector<std::pair<Engine::TypeId, int>> tiers;
+    const auto get = [&](Engine::TypeId of) {
+        for (const auto& [type, tier] : tiers)
+            if (type == of)
+                return tier;
+        return 0;
+    };
+    const auto raise = [&](Engine::TypeId of, int tier) {
+        for (auto& [type, known] : tiers)
+            if (type == of) {
+                known = std::max(known, tier);
+                return;
+            }
+        tiers.emplace_back(of, tier);
+    };
+    for (int round = 0; round < 6; ++round)
+        for (const MergeMatch& match : rules.GetMergeMatchList())
+            raise(match.GetMergeResultType(),
+                  1 + std::max(get(match.GetFirstMergeType()), get(match.GetSecondMergeType())));
+    return get(kind);
+}
 
 // Runs `action` on the plate of every live stickman of `stickmen` that has one.
 template <class Action>
@@ -115,8 +144,10 @@ void MergeStickmenView::OnMergeStickmenInited() {
 }
 
 void MergeStickmenView::OnMergeStickmanAdd(const MergeStickmanDataResult& result) {
-    if (BaseMergeStickmanController* stickman = Create(result.GetMergeStickmanType()))
+    if (BaseMergeStickmanController* stickman = Create(result.GetMergeStickmanType())) {
+        Engine::Audio::Play(GameSounds::BuyClick);
         Model()->CallMergeStickmanPositioningEvent(*stickman);
+    }
 }
 
 void MergeStickmenView::OnMenuMergePossible(Engine::TypeId) {
@@ -131,6 +162,8 @@ void MergeStickmenView::OnMergeStickman(Engine::TypeId kind, PlateController& pl
     BaseMergeStickmanController* result = Create(kind);
     if (result == nullptr)
         return;
+    Engine::Audio::Play(GameSounds::MergeChime,
+                        {.pitch = GameSounds::ChimePitch(MergeTier(Configuration::Get<MergeConfig>(), kind))});
     Engine::Ref<PanelModel> model(Model());
     model->CallMergeStickmanPositioningToPlateEvent(*result, plate);
     if (model)

@@ -2,7 +2,8 @@
 // MergeStickmenView: keeps the list of the stickmen on the board. It creates them from the
 // inventory when the merge phase starts (the Babies placed last), one for each purchase and one
 // for each merge result; takes merged-away stickmen off the list; destroys all of them when the
-// board is cleared; and drives the plate highlights that show which stickmen can merge.
+// board is cleared; and drives the plate highlights that show which stickmen can merge. A
+// purchase landing clicks; a merge chimes, higher for each step up the merge chain.
 
 #include <vector>
 
