@@ -6,8 +6,9 @@
 // Set-up, in order: the engine with the progress store; the modules of the frame loop (input,
 // the screen toolkit, physics, tweens, sound, rendering with the ground probe for shadows); the
 // game's configuration, checked whole before anything runs; the game's templates; the game's
-// sounds with the player's sound settings; the composition root. Tear-down: Quit() delivers application quit with its clearing rule (a first launch quit
-// early starts afresh), after which the session only reports.
+// sounds with the player's sound settings; the composition root. Tear-down: Quit() delivers
+// application quit with its clearing rule (a first launch quit early starts afresh), after which
+// the session only reports.
 
 #include <cstdint>
 #include <filesystem>

@@ -20,8 +20,7 @@ const float LimiterRelease = 1.0f - std::exp(-1.0f / (0.150f * Rate));
 
 }  // namespace
 
-Mixer::Mixer(MixerOptions options)
-    : _options(options), _random(options.seed) {
+Mixer::Mixer(MixerOptions options) : _options(options), _random(options.seed) {
     _options.maxVoices = std::max(1, _options.maxVoices);
     _voices.resize(static_cast<std::size_t>(_options.maxVoices + ReserveVoices));
 }

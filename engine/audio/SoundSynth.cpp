@@ -216,7 +216,8 @@ AudioClip Thud(const ThudParams& p) {
     Envelope body(0.002f, p.decay), contact(0.0005f, 0.006f);
     for (std::size_t i = 0; i < clip.samples.size(); ++i) {
         const float t = static_cast<float>(i) / Rate;
-        const float frequency = p.endFrequency + (p.frequency - p.endFrequency) * std::exp(-t / glide);
+        const float frequency =
+            p.endFrequency + (p.frequency - p.endFrequency) * std::exp(-t / glide);
         phase += frequency / Rate;
         phase -= std::floor(phase);
         const float tone = std::sin(TwoPi * phase) + 0.25f * std::sin(2.0f * TwoPi * phase);
@@ -239,7 +240,8 @@ AudioClip Bell(const BellParams& p) {
     std::vector<Partial> partials;
     float levels[6];
     for (int k = 0; k < 5; ++k) {
-        partials.emplace_back(p.frequency * Ratios[k], p.decay / (1.0f + 0.8f * static_cast<float>(k)));
+        partials.emplace_back(p.frequency * Ratios[k],
+                              p.decay / (1.0f + 0.8f * static_cast<float>(k)));
         levels[k] = k == 0 ? 1.0f : Levels[k] * p.brightness;
     }
     // A faint copy a hair sharp makes the fundamental shimmer.

@@ -80,7 +80,8 @@ void WavAudioBackend::Submit(std::span<const float> frames) {
         return;
     _buffer.resize(frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i)
-        _buffer[i] = static_cast<std::int16_t>(std::lround(std::clamp(frames[i], -1.0f, 1.0f) * 32767.0f));
+        _buffer[i] =
+            static_cast<std::int16_t>(std::lround(std::clamp(frames[i], -1.0f, 1.0f) * 32767.0f));
     // Little-endian on every machine the game is built for, as WAV is.
     _out.write(reinterpret_cast<const char*>(_buffer.data()),
                static_cast<std::streamsize>(_buffer.size() * sizeof(std::int16_t)));
@@ -128,9 +129,9 @@ WavData ReadWav(const std::filesystem::path& file) {
                 length = size;
             data.samples.resize(length / 2);
             for (std::size_t i = 0; i < data.samples.size(); ++i)
-                data.samples[i] =
-                    static_cast<float>(static_cast<std::int16_t>(Get16(bytes.data() + body + 2 * i))) /
-                    32767.0f;
+                data.samples[i] = static_cast<float>(static_cast<std::int16_t>(
+                                      Get16(bytes.data() + body + 2 * i))) /
+                                  32767.0f;
             return data;
         }
         at = body + size + (size & 1);

@@ -121,7 +121,7 @@ void ThrowStickmanPhysicsView::OnTriggered(const glm::vec3& pos) {
         if (body != nullptr)
             impulse += body->Mass() * glm::length(body->Velocity());
     Engine::Audio::Play(GameSounds::HitThud, {.volume = GameSounds::HitVolume(impulse),
-                                               .pitch = GameSounds::HitPitch(impulse)});
+                                              .pitch = GameSounds::HitPitch(impulse)});
     // Each punch is applied by its figure later; the list holds figures that exist now.
     for (const Punch& punch : FindPunches(pos))
         punch.figure->AddThrowForce(punch.direction, punch.magnitude);

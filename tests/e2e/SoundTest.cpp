@@ -70,7 +70,8 @@ TEST(Sound, AWindowWithoutASoundDeviceSaysSoOnceAndPlaysOn) {
         SCOPED_TRACE(c.drivers);
         setenv("ALSOFT_DRIVERS", c.drivers, 1);
         TempDir save;
-        const auto run = RunGame({"--frames", "3", "--save-dir", save.Path().string(), "--screen", "90x160"});
+        const auto run =
+            RunGame({"--frames", "3", "--save-dir", save.Path().string(), "--screen", "90x160"});
         if (run.exitStatus == 1 && run.err.find("no window here") != std::string::npos)
             GTEST_SKIP() << run.err;
         ASSERT_EQ(run.exitStatus, 0) << run.err;

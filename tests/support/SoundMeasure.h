@@ -49,8 +49,9 @@ inline float LoudestWindow(std::span<const float> samples, double seconds = 0.05
 
 // Samples at or beyond full scale, as a 16-bit file stores them: clipping.
 inline std::size_t ClippedSamples(std::span<const float> samples) {
-    return static_cast<std::size_t>(std::count_if(
-        samples.begin(), samples.end(), [](float s) { return std::abs(s) >= 32766.5f / 32767.0f; }));
+    return static_cast<std::size_t>(std::count_if(samples.begin(), samples.end(), [](float s) {
+        return std::abs(s) >= 32766.5f / 32767.0f;
+    }));
 }
 
 // The part below `hz` (a two-pole low-pass): where a thud's body lives.

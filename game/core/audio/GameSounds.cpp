@@ -45,7 +45,9 @@ AudioClip MakeHitThud(std::uint32_t seed, int variation) {
                                   .click = 0.6f,
                                   .clickHz = 1500.0f + 300.0f * v});
     // A little crunch of the figures on top of the body.
-    Synth::MixInto(thud, Synth::Debris({.seed = seed + 50, .seconds = 0.25f, .grains = 6, .volume = 1.0f}), 0.005f, 0.25f);
+    Synth::MixInto(
+        thud, Synth::Debris({.seed = seed + 50, .seconds = 0.25f, .grains = 6, .volume = 1.0f}),
+        0.005f, 0.25f);
     Synth::Normalize(thud, 1.0f);
     return thud;
 }
@@ -62,23 +64,45 @@ AudioClip MakeCrumble(std::uint32_t seed) {
 
 AudioClip MakeChime() {
     // A bright strike and its octave a breath later: a little sparkle rather than a doorbell.
-    AudioClip chime = Synth::Bell({.frequency = E5, .seconds = 1.1f, .decay = 0.32f, .brightness = 0.55f});
-    Synth::MixInto(chime, Synth::Bell({.frequency = 2.0f * E5, .seconds = 0.8f, .decay = 0.18f, .brightness = 0.3f}), 0.06f, 0.45f);
+    AudioClip chime =
+        Synth::Bell({.frequency = E5, .seconds = 1.1f, .decay = 0.32f, .brightness = 0.55f});
+    Synth::MixInto(
+        chime,
+        Synth::Bell({.frequency = 2.0f * E5, .seconds = 0.8f, .decay = 0.18f, .brightness = 0.3f}),
+        0.06f, 0.45f);
     Synth::Normalize(chime, 1.0f);
     return chime;
 }
 
 AudioClip MakeBuyClick() {
     // A pop as the stickman lands, and a small coin ring.
-    AudioClip click = Synth::Tone({.frequency = 700.0f, .endFrequency = 1400.0f, .seconds = 0.07f, .attack = 0.001f, .decay = 0.02f});
-    Synth::MixInto(click, Synth::Bell({.frequency = 1760.0f, .seconds = 0.3f, .decay = 0.07f, .brightness = 0.4f}), 0.03f, 0.6f);
+    AudioClip click = Synth::Tone({.frequency = 700.0f,
+                                   .endFrequency = 1400.0f,
+                                   .seconds = 0.07f,
+                                   .attack = 0.001f,
+                                   .decay = 0.02f});
+    Synth::MixInto(
+        click,
+        Synth::Bell({.frequency = 1760.0f, .seconds = 0.3f, .decay = 0.07f, .brightness = 0.4f}),
+        0.03f, 0.6f);
     Synth::Normalize(click, 1.0f);
     return click;
 }
 
 AudioClip MakeButtonTap() {
-    AudioClip tap = Synth::Tone({.frequency = 1300.0f, .endFrequency = 800.0f, .seconds = 0.05f, .attack = 0.0008f, .decay = 0.012f});
-    Synth::MixInto(tap, Synth::Noise({.seed = 5, .seconds = 0.012f, .attack = 0.0005f, .decay = 0.003f, .lowHz = 2000.0f, .highHz = 8000.0f}), 0.0f, 0.3f);
+    AudioClip tap = Synth::Tone({.frequency = 1300.0f,
+                                 .endFrequency = 800.0f,
+                                 .seconds = 0.05f,
+                                 .attack = 0.0008f,
+                                 .decay = 0.012f});
+    Synth::MixInto(tap,
+                   Synth::Noise({.seed = 5,
+                                 .seconds = 0.012f,
+                                 .attack = 0.0005f,
+                                 .decay = 0.003f,
+                                 .lowHz = 2000.0f,
+                                 .highHz = 8000.0f}),
+                   0.0f, 0.3f);
     Synth::Normalize(tap, 1.0f);
     return tap;
 }
@@ -88,9 +112,23 @@ AudioClip MakeWinStinger() {
     AudioClip win;
     const float notes[] = {C5, E5, G5, C6};
     for (int i = 0; i < 4; ++i)
-        Synth::MixInto(win, Synth::Bell({.frequency = notes[i], .seconds = 0.9f, .decay = 0.28f, .brightness = 0.5f}), 0.11f * static_cast<float>(i), 0.7f);
-    Synth::MixInto(win, Synth::Bell({.frequency = E6, .seconds = 1.3f, .decay = 0.45f, .brightness = 0.4f}), 0.33f, 0.45f);
-    Synth::MixInto(win, Synth::Tone({.wave = Synth::Wave::Triangle, .frequency = C5, .seconds = 1.3f, .attack = 0.05f, .decay = 0.5f, .vibratoHz = 5.0f, .vibratoSemitones = 0.1f}), 0.33f, 0.25f);
+        Synth::MixInto(
+            win,
+            Synth::Bell(
+                {.frequency = notes[i], .seconds = 0.9f, .decay = 0.28f, .brightness = 0.5f}),
+            0.11f * static_cast<float>(i), 0.7f);
+    Synth::MixInto(
+        win, Synth::Bell({.frequency = E6, .seconds = 1.3f, .decay = 0.45f, .brightness = 0.4f}),
+        0.33f, 0.45f);
+    Synth::MixInto(win,
+                   Synth::Tone({.wave = Synth::Wave::Triangle,
+                                .frequency = C5,
+                                .seconds = 1.3f,
+                                .attack = 0.05f,
+                                .decay = 0.5f,
+                                .vibratoHz = 5.0f,
+                                .vibratoSemitones = 0.1f}),
+                   0.33f, 0.25f);
     Synth::Normalize(win, 1.0f);
     return win;
 }
@@ -100,8 +138,24 @@ AudioClip MakeLoseStinger() {
     AudioClip lose;
     const float steps[][2] = {{G4, G4}, {Fs4, Fs4}, {F4, F4}};
     for (int i = 0; i < 3; ++i)
-        Synth::MixInto(lose, Synth::Tone({.wave = Synth::Wave::Triangle, .frequency = steps[i][0], .endFrequency = steps[i][1], .seconds = 0.3f, .attack = 0.01f, .decay = 0.25f}), 0.28f * static_cast<float>(i), 0.8f);
-    Synth::MixInto(lose, Synth::Tone({.wave = Synth::Wave::Triangle, .frequency = F4 * 0.95f, .endFrequency = C4, .seconds = 0.9f, .attack = 0.02f, .decay = 0.6f, .vibratoHz = 5.5f, .vibratoSemitones = 0.3f}), 0.84f, 0.8f);
+        Synth::MixInto(lose,
+                       Synth::Tone({.wave = Synth::Wave::Triangle,
+                                    .frequency = steps[i][0],
+                                    .endFrequency = steps[i][1],
+                                    .seconds = 0.3f,
+                                    .attack = 0.01f,
+                                    .decay = 0.25f}),
+                       0.28f * static_cast<float>(i), 0.8f);
+    Synth::MixInto(lose,
+                   Synth::Tone({.wave = Synth::Wave::Triangle,
+                                .frequency = F4 * 0.95f,
+                                .endFrequency = C4,
+                                .seconds = 0.9f,
+                                .attack = 0.02f,
+                                .decay = 0.6f,
+                                .vibratoHz = 5.5f,
+                                .vibratoSemitones = 0.3f}),
+                   0.84f, 0.8f);
     Synth::Normalize(lose, 1.0f);
     return lose;
 }
@@ -118,7 +172,8 @@ AudioClip MakeAmbience() {
                                    .swellHz = 0.5f,
                                    .swellDepth = 0.6f});
     Synth::MakeLoop(wind, 0.5f);
-    AudioClip hum = Synth::Tone({.frequency = 110.0f, .seconds = 6.0f, .attack = 0.0f, .decay = 0.0f, .volume = 0.08f});
+    AudioClip hum = Synth::Tone(
+        {.frequency = 110.0f, .seconds = 6.0f, .attack = 0.0f, .decay = 0.0f, .volume = 0.08f});
     Synth::MixInto(wind, hum, 0.0f);
     Synth::Normalize(wind, 1.0f);
     return wind;
@@ -128,7 +183,11 @@ AudioClip MakeAmbience() {
 
 void GameSounds::AddTo(Engine::Audio& audio) {
     audio.Add({.name = std::string(RubberStretch),
-               .variations = {Share(Synth::Creak({.frequency = 90.0f, .seconds = 0.5f, .resonanceHz = 700.0f, .flutterHz = 26.0f, .flutter = 0.55f}))},
+               .variations = {Share(Synth::Creak({.frequency = 90.0f,
+                                                  .seconds = 0.5f,
+                                                  .resonanceHz = 700.0f,
+                                                  .flutterHz = 26.0f,
+                                                  .flutter = 0.55f}))},
                .volume = 0.3f,
                .maxVoices = 1,
                .priority = 2,
@@ -140,25 +199,54 @@ void GameSounds::AddTo(Engine::Audio& audio) {
                .priority = 3,
                .pitchJitter = 1.0f});
     audio.Add({.name = std::string(HitThud),
-               .variations = {Share(MakeHitThud(11, 0)), Share(MakeHitThud(12, 1)), Share(MakeHitThud(13, 2)), Share(MakeHitThud(14, 3))},
+               .variations = {Share(MakeHitThud(11, 0)), Share(MakeHitThud(12, 1)),
+                              Share(MakeHitThud(13, 2)), Share(MakeHitThud(14, 3))},
                .volume = 0.6f,
                .maxVoices = 3,
                .minInterval = 0.04f,
                .priority = 4,
                .pitchJitter = 0.7f});
-    audio.Add({.name = std::string(Crumble),
-               .variations = {Share(MakeCrumble(21)), Share(MakeCrumble(22)), Share(MakeCrumble(23)), Share(MakeCrumble(24)), Share(MakeCrumble(25))},
-               .volume = 0.28f,
-               .maxVoices = 6,
-               .minInterval = 0.07f,
-               .priority = 1,
-               .pitchJitter = 2.0f});
-    audio.Add({.name = std::string(MergeChime), .variations = {Share(MakeChime())}, .volume = 0.45f, .maxVoices = 3, .priority = 4});
-    audio.Add({.name = std::string(BuyClick), .variations = {Share(MakeBuyClick())}, .volume = 0.45f, .maxVoices = 2, .priority = 3});
-    audio.Add({.name = std::string(ButtonTap), .variations = {Share(MakeButtonTap())}, .volume = 0.3f, .maxVoices = 2, .minInterval = 0.03f, .priority = 3});
-    audio.Add({.name = std::string(WinStinger), .variations = {Share(MakeWinStinger())}, .volume = 0.5f, .maxVoices = 1, .priority = 5});
-    audio.Add({.name = std::string(LoseStinger), .variations = {Share(MakeLoseStinger())}, .volume = 0.45f, .maxVoices = 1, .priority = 5});
-    audio.Add({.name = std::string(Ambience), .variations = {Share(MakeAmbience())}, .volume = 0.07f, .maxVoices = 1, .priority = 6, .loop = true});
+    audio.Add(
+        {.name = std::string(Crumble),
+         .variations = {Share(MakeCrumble(21)), Share(MakeCrumble(22)), Share(MakeCrumble(23)),
+                        Share(MakeCrumble(24)), Share(MakeCrumble(25))},
+         .volume = 0.28f,
+         .maxVoices = 6,
+         .minInterval = 0.07f,
+         .priority = 1,
+         .pitchJitter = 2.0f});
+    audio.Add({.name = std::string(MergeChime),
+               .variations = {Share(MakeChime())},
+               .volume = 0.45f,
+               .maxVoices = 3,
+               .priority = 4});
+    audio.Add({.name = std::string(BuyClick),
+               .variations = {Share(MakeBuyClick())},
+               .volume = 0.45f,
+               .maxVoices = 2,
+               .priority = 3});
+    audio.Add({.name = std::string(ButtonTap),
+               .variations = {Share(MakeButtonTap())},
+               .volume = 0.3f,
+               .maxVoices = 2,
+               .minInterval = 0.03f,
+               .priority = 3});
+    audio.Add({.name = std::string(WinStinger),
+               .variations = {Share(MakeWinStinger())},
+               .volume = 0.5f,
+               .maxVoices = 1,
+               .priority = 5});
+    audio.Add({.name = std::string(LoseStinger),
+               .variations = {Share(MakeLoseStinger())},
+               .volume = 0.45f,
+               .maxVoices = 1,
+               .priority = 5});
+    audio.Add({.name = std::string(Ambience),
+               .variations = {Share(MakeAmbience())},
+               .volume = 0.07f,
+               .maxVoices = 1,
+               .priority = 6,
+               .loop = true});
 }
 
 void GameSounds::PlayButtonTap() {

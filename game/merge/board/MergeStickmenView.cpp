@@ -162,8 +162,9 @@ void MergeStickmenView::OnMergeStickman(Engine::TypeId kind, PlateController& pl
     BaseMergeStickmanController* result = Create(kind);
     if (result == nullptr)
         return;
-    Engine::Audio::Play(GameSounds::MergeChime,
-                        {.pitch = GameSounds::ChimePitch(MergeTier(Configuration::Get<MergeConfig>(), kind))});
+    Engine::Audio::Play(
+        GameSounds::MergeChime,
+        {.pitch = GameSounds::ChimePitch(MergeTier(Configuration::Get<MergeConfig>(), kind))});
     Engine::Ref<PanelModel> model(Model());
     model->CallMergeStickmanPositioningToPlateEvent(*result, plate);
     if (model)

@@ -33,7 +33,8 @@ private:
     void OnMatchingComplete();
     void OnRemoveStickman(BaseMergeStickmanController& stickman);
 
-    void OnMatchEvent(Engine::TypeId kind, PlateController& plate, BaseMergeStickmanController& stickman);
+    void OnMatchEvent(Engine::TypeId kind, PlateController& plate,
+                      BaseMergeStickmanController& stickman);
     void OnPreDestroyEvent(BaseMergeStickmanController& stickman);
 
     // Creates one stickman of `kind` under the parent; nullptr when the kind has no template.

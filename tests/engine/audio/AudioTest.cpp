@@ -22,14 +22,16 @@ using Testing::TempDir;
 using Testing::TestWorld;
 
 std::shared_ptr<const AudioClip> Beep() {
-    return std::make_shared<AudioClip>(Synth::Tone({.frequency = 440, .seconds = 0.2f, .decay = 0, .volume = 0.5f}));
+    return std::make_shared<AudioClip>(
+        Synth::Tone({.frequency = 440, .seconds = 0.2f, .decay = 0, .volume = 0.5f}));
 }
 
 // One second of a run at 60 frames a second: a beep at frame 30, with the game slowed to a stop
 // for the second half, written to `file`.
 void RecordARun(const std::filesystem::path& file, std::uint32_t seed = 0) {
     TestWorld world({.seed = seed});
-    Audio& audio = world.GetEngine().AddModule<Audio>(world.GetEngine(), std::make_unique<WavAudioBackend>(file));
+    Audio& audio = world.GetEngine().AddModule<Audio>(world.GetEngine(),
+                                                      std::make_unique<WavAudioBackend>(file));
     audio.Add({.name = "Beep", .variations = {Beep()}, .pitchJitter = 2.0f});
     world.StepFrames(30);
     world.GetEngine().GetTime().SetTimeScale(0.0f);
@@ -49,7 +51,8 @@ TEST(Audio, TheWavBackEndWritesTheRunAtTheFramesPaceTheSameFileEveryTime) {
     const WavData wav = ReadWav(file);
     EXPECT_EQ(wav.sampleRate, AudioSampleRate);
     EXPECT_EQ(wav.channels, 1);
-    EXPECT_NEAR(static_cast<double>(wav.samples.size()), AudioSampleRate, 2.0) << "60 frames of 1/60 s";
+    EXPECT_NEAR(static_cast<double>(wav.samples.size()), AudioSampleRate, 2.0)
+        << "60 frames of 1/60 s";
     EXPECT_EQ(Peak(Between(wav.samples, 0.0, 0.5)), 0.0f);
     // The beep starts with the block after the frame that played it, on unscaled time.
     EXPECT_NEAR(Peak(Between(wav.samples, 0.52, 0.68)), 0.5f, 0.01f);
@@ -96,7 +99,8 @@ TEST(Audio, HandlesAndTheStaticFace) {
     EXPECT_FALSE(Audio::Play("Anything").IsPlaying()) << "no engine: nothing plays";
     TestWorld world;
     EXPECT_FALSE(Audio::Play("Anything").IsPlaying()) << "no Audio module: nothing plays";
-    Audio& audio = world.GetEngine().AddModule<Audio>(world.GetEngine(), std::make_unique<NullAudioBackend>());
+    Audio& audio =
+        world.GetEngine().AddModule<Audio>(world.GetEngine(), std::make_unique<NullAudioBackend>());
     audio.Add({.name = "Beep", .variations = {Beep()}});
     EXPECT_THROW(Audio::Play("Bep"), InvalidOperationError);
     const SoundHandle beep = Audio::Play("Beep");

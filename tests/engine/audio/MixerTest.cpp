@@ -68,8 +68,16 @@ TEST(Mixer, LimitsShapeABurstOfRequests) {
         std::uint64_t merged;
     };
     const Case cases[] = {
-        {"instances: the oldest gives way", {.name = "A", .variations = {Clip(0.1f, 1)}, .maxVoices = 3}, 5, 5, 0},
-        {"an interval merges what comes inside it", {.name = "B", .variations = {Clip(0.1f, 1)}, .maxVoices = 3, .minInterval = 0.05f}, 40, 1, 39},
+        {"instances: the oldest gives way",
+         {.name = "A", .variations = {Clip(0.1f, 1)}, .maxVoices = 3},
+         5,
+         5,
+         0},
+        {"an interval merges what comes inside it",
+         {.name = "B", .variations = {Clip(0.1f, 1)}, .maxVoices = 3, .minInterval = 0.05f},
+         40,
+         1,
+         39},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,8 +95,8 @@ TEST(Mixer, LimitsShapeABurstOfRequests) {
 
 TEST(Mixer, MergedRequestsStartOnceTheIntervalIsOverWithTheirSummedEnergy) {
     Mixer mixer;
-    const SoundId crumble = mixer.Add({.name = "Crumble", .variations = {Clip(0.2f, 1)},
-                                       .maxVoices = 8, .minInterval = 0.05f});
+    const SoundId crumble = mixer.Add(
+        {.name = "Crumble", .variations = {Clip(0.2f, 1)}, .maxVoices = 8, .minInterval = 0.05f});
     mixer.Play(crumble, {.volume = 0.3f});
     for (int i = 0; i < 4; ++i)
         mixer.Play(crumble, {.volume = 0.3f});
@@ -106,7 +114,8 @@ TEST(Mixer, MergedRequestsStartOnceTheIntervalIsOverWithTheirSummedEnergy) {
 TEST(Mixer, WhenEveryVoiceIsBusyPriorityDecides) {
     Mixer mixer({.maxVoices = 2});
     const SoundId low = mixer.Add({.name = "Low", .variations = {Clip(0.1f, 1)}, .maxVoices = 8});
-    const SoundId high = mixer.Add({.name = "High", .variations = {Clip(0.1f, 1)}, .maxVoices = 8, .priority = 5});
+    const SoundId high =
+        mixer.Add({.name = "High", .variations = {Clip(0.1f, 1)}, .maxVoices = 8, .priority = 5});
     const VoiceId first = mixer.Play(high);
     const VoiceId second = mixer.Play(high);
     EXPECT_FALSE(mixer.Play(low)) << "below every busy voice: dropped";
@@ -121,9 +130,10 @@ TEST(Mixer, WhenEveryVoiceIsBusyPriorityDecides) {
 TEST(Mixer, VariationsNeverRepeatTwiceRunningAndASeedRepeatsTheMix) {
     const auto run = [](std::uint32_t seed, std::vector<int>* picks) {
         Mixer mixer({.seed = seed});
-        const SoundId sound = mixer.Add({.name = "Hit",
-                                         .variations = {Clip(0.1f, 0.01f), Clip(0.2f, 0.01f), Clip(0.3f, 0.01f)},
-                                         .pitchJitter = 1.0f});
+        const SoundId sound =
+            mixer.Add({.name = "Hit",
+                       .variations = {Clip(0.1f, 0.01f), Clip(0.2f, 0.01f), Clip(0.3f, 0.01f)},
+                       .pitchJitter = 1.0f});
         std::vector<float> all;
         for (int i = 0; i < 30; ++i) {
             mixer.Play(sound);
@@ -144,7 +154,10 @@ TEST(Mixer, VariationsNeverRepeatTwiceRunningAndASeedRepeatsTheMix) {
 
 TEST(Mixer, MasterVolumeAndMuteGlideWithoutAClick) {
     Mixer mixer;
-    const SoundId hum = mixer.Add({.name = "Hum", .variations = {std::make_shared<AudioClip>(Synth::Creak({.volume = 0.5f}))}, .loop = true});
+    const SoundId hum =
+        mixer.Add({.name = "Hum",
+                   .variations = {std::make_shared<AudioClip>(Synth::Creak({.volume = 0.5f}))},
+                   .loop = true});
     mixer.SetMasterVolume(0.5f);  // before the first frame: at once
     mixer.Play(hum);
     EXPECT_NEAR(Peak(Mix(mixer, 1.0)), 0.25f, 0.01f);
@@ -162,7 +175,10 @@ TEST(Mixer, MasterVolumeAndMuteGlideWithoutAClick) {
 
 TEST(Mixer, TheLimiterKeepsALoudPileUnderItsThresholdAndCountsWhatItDid) {
     Mixer mixer;
-    const SoundId loud = mixer.Add({.name = "Loud", .variations = {std::make_shared<AudioClip>(Synth::Thud({.volume = 1.0f}))}, .maxVoices = 8});
+    const SoundId loud =
+        mixer.Add({.name = "Loud",
+                   .variations = {std::make_shared<AudioClip>(Synth::Thud({.volume = 1.0f}))},
+                   .maxVoices = 8});
     for (int i = 0; i < 6; ++i)
         mixer.Play(loud);
     const std::vector<float> out = Mix(mixer, 0.5);

@@ -27,9 +27,30 @@ struct Recipe {
 
 std::vector<Recipe> Recipes() {
     return {
-        {"tone", [] { return Synth::Tone({.wave = Synth::Wave::Triangle, .frequency = 330, .endFrequency = 660, .volume = 0.7f}); }, 0.7f},
-        {"saw tone", [] { return Synth::Tone({.wave = Synth::Wave::Saw, .frequency = 220, .decay = 0, .volume = 0.5f}); }, 0.5f},
-        {"noise", [] { return Synth::Noise({.seed = 7, .lowHz = 300, .highHz = 1200, .endLowHz = 900, .endHighHz = 3000, .volume = 0.8f}); }, 0.8f},
+        {"tone",
+         [] {
+             return Synth::Tone({.wave = Synth::Wave::Triangle,
+                                 .frequency = 330,
+                                 .endFrequency = 660,
+                                 .volume = 0.7f});
+         },
+         0.7f},
+        {"saw tone",
+         [] {
+             return Synth::Tone(
+                 {.wave = Synth::Wave::Saw, .frequency = 220, .decay = 0, .volume = 0.5f});
+         },
+         0.5f},
+        {"noise",
+         [] {
+             return Synth::Noise({.seed = 7,
+                                  .lowHz = 300,
+                                  .highHz = 1200,
+                                  .endLowHz = 900,
+                                  .endHighHz = 3000,
+                                  .volume = 0.8f});
+         },
+         0.8f},
         {"thud", [] { return Synth::Thud({.seed = 2, .volume = 0.9f}); }, 0.9f},
         {"bell", [] { return Synth::Bell({.frequency = 660, .volume = 0.6f}); }, 0.6f},
         {"debris", [] { return Synth::Debris({.seed = 5, .volume = 0.75f}); }, 0.75f},
@@ -61,11 +82,21 @@ TEST(SoundSynth, RecipesSoundLikeTheirNames) {
     const AudioClip thud = Synth::Thud({.seed = 1});
     const AudioClip debris = Synth::Debris({.seed = 1});
     EXPECT_LT(ZeroCrossingRate(Between(thud.samples, 0.01, 0.2)), 400.0f);
-    EXPECT_GT(ZeroCrossingRate(Between(debris.samples, 0.0, 0.2)), 4.0f * ZeroCrossingRate(Between(thud.samples, 0.01, 0.2)));
-    const AudioClip rising = Synth::Noise({.seconds = 1.0f, .attack = 0.01f, .decay = 0.0f, .lowHz = 200, .highHz = 500, .endLowHz = 2000, .endHighHz = 6000});
-    EXPECT_GT(ZeroCrossingRate(Between(rising.samples, 0.8, 1.0)), 2.0f * ZeroCrossingRate(Between(rising.samples, 0.0, 0.2)));
-    const AudioClip glide = Synth::Tone({.frequency = 200, .endFrequency = 800, .seconds = 1.0f, .decay = 0});
-    EXPECT_NEAR(ZeroCrossingRate(Between(glide.samples, 0.0, 0.1)), 2 * 200 * std::pow(4.0, 0.05), 40);
+    EXPECT_GT(ZeroCrossingRate(Between(debris.samples, 0.0, 0.2)),
+              4.0f * ZeroCrossingRate(Between(thud.samples, 0.01, 0.2)));
+    const AudioClip rising = Synth::Noise({.seconds = 1.0f,
+                                           .attack = 0.01f,
+                                           .decay = 0.0f,
+                                           .lowHz = 200,
+                                           .highHz = 500,
+                                           .endLowHz = 2000,
+                                           .endHighHz = 6000});
+    EXPECT_GT(ZeroCrossingRate(Between(rising.samples, 0.8, 1.0)),
+              2.0f * ZeroCrossingRate(Between(rising.samples, 0.0, 0.2)));
+    const AudioClip glide =
+        Synth::Tone({.frequency = 200, .endFrequency = 800, .seconds = 1.0f, .decay = 0});
+    EXPECT_NEAR(ZeroCrossingRate(Between(glide.samples, 0.0, 0.1)), 2 * 200 * std::pow(4.0, 0.05),
+                40);
 }
 
 TEST(SoundSynth, LoopsMeetThemselves) {
@@ -77,7 +108,8 @@ TEST(SoundSynth, LoopsMeetThemselves) {
             largest = std::max(largest, std::abs(clip.samples[i] - clip.samples[i - 1]));
         return largest;
     };
-    AudioClip wind = Synth::Noise({.seconds = 2.5f, .attack = 0.2f, .decay = 0.0f, .lowHz = 80, .highHz = 500});
+    AudioClip wind =
+        Synth::Noise({.seconds = 2.5f, .attack = 0.2f, .decay = 0.0f, .lowHz = 80, .highHz = 500});
     Synth::MakeLoop(wind, 0.5f);
     EXPECT_NEAR(wind.Seconds(), 2.0f, 1e-3f);
     const AudioClip creak = Synth::Creak({.seconds = 0.5f});

@@ -38,9 +38,8 @@ template <class T>
 class FrameOf : public Engine::Trackable {
 public:
     explicit FrameOf(Engine::GameEngine& engine) : _engine(engine) {
-        _listener = Engine::Delegate<void(const T&)>::FromLambda([this](const T&) {
-            frames.push_back(_engine.GetTime().FrameCount());
-        });
+        _listener = Engine::Delegate<void(const T&)>::FromLambda(
+            [this](const T&) { frames.push_back(_engine.GetTime().FrameCount()); });
         _listener.TiedTo(*this);
         EventHolder<T>::AddListener(_listener, false);
     }
@@ -66,8 +65,9 @@ Testing::GameWorldOptions Recorded(Testing::GameWorldOptions options,
 
 void Finish(std::unique_ptr<GameWorld>& game, const std::filesystem::path& file, Recording& out) {
     const Engine::Audio& audio = *game->GetEngine().GetModule<Engine::Audio>();
-    for (std::string_view sound : {GameSounds::RubberStretch, GameSounds::ThrowWhoosh, GameSounds::HitThud,
-                                   GameSounds::Crumble, GameSounds::WinStinger})
+    for (std::string_view sound :
+         {GameSounds::RubberStretch, GameSounds::ThrowWhoosh, GameSounds::HitThud,
+          GameSounds::Crumble, GameSounds::WinStinger})
         out.starts[sound] = audio.Starts(sound);
     out.stats = audio.GetMixer().Stats();
     game.reset();
@@ -126,7 +126,8 @@ TEST(GameSounds, ATowersCollapseIsARumbleUnderTheCeiling) {
     EXPECT_EQ(Testing::ClippedSamples(samples), 0u);
     EXPECT_LE(Testing::Peak(samples), Engine::Mixer::LimiterThreshold + 1e-3f);
     // The mix itself stays under the ceiling: the limiter is a safety net, barely touched.
-    EXPECT_LT(static_cast<double>(run.stats.framesLimited), 0.01 * static_cast<double>(run.stats.framesMixed));
+    EXPECT_LT(static_cast<double>(run.stats.framesLimited),
+              0.01 * static_cast<double>(run.stats.framesMixed));
     EXPECT_LT(Testing::LoudestWindow(samples, 0.05), 0.4f) << "-8 dB of full scale, at full volume";
     // A hundred figures falling are a few crumbles a second, not a hundred.
     EXPECT_GT(run.stats.requestsMerged, 50u);
