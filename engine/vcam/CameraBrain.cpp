@@ -62,7 +62,9 @@ void CameraBrain::LateUpdate() {
     _hasShown = true;
 
     const Transform& pose = chosen->GetTransform();
-    const Shot target{pose.Position(), pose.Rotation(), chosen->FieldOfView()};
+    const Camera* camera = GetComponent<Camera>();
+    const float aspect = camera != nullptr ? camera->Aspect() : 720.0f / 1280.0f;
+    const Shot target{pose.Position(), pose.Rotation(), chosen->FieldOfViewFor(aspect)};
     if (!_blending) {
         Show(target);
         return;

@@ -22,7 +22,8 @@
 //      the blend's first frame: after n frames of dt the linear progress is n * dt / BlendTime.
 //      The target is the live shot, so a shot that moves during the blend is tracked;
 //   4. the result is written to this object's world position and rotation and, if it has a
-//      Camera, to that camera's field of view.
+//      Camera, to that camera's field of view. A shot's field of view is its FieldOfViewFor the
+//      camera's aspect, so a shot that keeps a box in view widens on a narrow screen.
 // The very first shot the brain shows is cut to, not blended, so a scene starts on its view.
 // With no live virtual camera the main camera stays where it is. A blend time of 0 cuts.
 // The cameras are found by walking the scenes once per frame (as Camera::Main does): fine for a

@@ -1,5 +1,6 @@
 #include "engine/vcam/VirtualCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -59,6 +60,42 @@ void VirtualCamera::SetFieldOfView(float degrees) {
         throw InvalidOperationError(fmt::format(
             "a field of view of {} degrees: give a value between 0 and 180 exclusive", degrees));
     _fieldOfView = degrees;
+}
+
+void VirtualCamera::SetKeepInView(Transform* box, const glm::vec3& localCenter,
+                                  const glm::vec3& localSize, float padding) {
+    if (!(padding >= 0.0f && padding < 0.5f))
+        throw InvalidOperationError(fmt::format(
+            "a keep-in-view padding of {}: give a share of the screen from 0 to under 0.5",
+            padding));
+    _keepInView = box;
+    _keepCenter = localCenter;
+    _keepSize = localSize;
+    _keepPadding = padding;
+}
+
+float VirtualCamera::FieldOfViewFor(float aspect) const {
+    const Transform* box = _keepInView.Get();
+    if (box == nullptr || !(aspect > 0.0f))
+        return _fieldOfView;
+    const Transform& self = GetTransform();
+    const glm::quat toCamera = glm::inverse(self.Rotation());
+    const glm::vec3 eye = self.Position();
+    // The tangent of half the vertical view each corner needs, on the screen less its padding.
+    const float room = 1.0f - 2.0f * _keepPadding;
+    float needed = std::tan(glm::radians(_fieldOfView) * 0.5f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                             (corner & 4) ? 0.5f : -0.5f);
+        const glm::vec3 point =
+            toCamera * (box->TransformPoint(_keepCenter + sign * _keepSize) - eye);
+        if (point.z <= 1e-4f)
+            continue;
+        needed = std::max({needed, std::abs(point.y) / point.z / room,
+                           std::abs(point.x) / point.z / (room * aspect)});
+    }
+    // Wider than this is no longer a view worth the name; the box then stays as cut.
+    return std::min(glm::degrees(2.0f * std::atan(needed)), 150.0f);
 }
 
 void VirtualCamera::UpdatePose(float deltaTime) {

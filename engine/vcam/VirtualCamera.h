@@ -22,9 +22,18 @@
 // the target's world position, +Y up. Each moves from where the camera stands now, damped:
 // after `damping` seconds of scaled game time about 63 % of the gap is closed (exponential, a
 // time constant); 0 snaps. Without targets the object's own pose is the shot, and clearing a
-// target leaves the camera where it was. Targets are held by Ref: a destroyed target reads as
-// none. The brain moves the live cameras once per frame (see CameraBrain.h); with no brain in
-// the scene nothing follows.
+// target leaves the camera where it was.
+//
+// Keeping a box in view. A shot may name a box (a centre and a size in the space of a transform,
+// so it moves, turns and scales with it) that must stay on the screen whatever the screen's
+// shape: FieldOfViewFor(aspect) is FieldOfView() or, when that would leave a corner of the box
+// outside the screen less `padding` (a fraction of the screen kept clear at each edge), the
+// narrowest wider view that holds every corner. The view never narrows below FieldOfView(), so
+// the shot looks as authored wherever the box fits; a tall narrow window widens it instead of
+// cutting the box at the sides. The brain shows FieldOfViewFor the main camera's aspect. A box
+// corner behind the camera cannot be brought into view and is left out. Targets are held by Ref: a
+// destroyed target reads as none. The brain moves the live cameras once per frame (see
+// CameraBrain.h); with no brain in the scene nothing follows.
 
 #include <cstdint>
 
@@ -63,6 +72,16 @@ public:
     float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees);
 
+    // The box to keep in view (see above); `box` is held by Ref, so a destroyed one keeps nothing.
+    // `padding` is 0 to under 0.5.
+    void SetKeepInView(Transform* box, const glm::vec3& localCenter, const glm::vec3& localSize,
+                       float padding);
+    void ClearKeepInView() { _keepInView.Reset(); }
+    Transform* KeepInView() const { return _keepInView.Get(); }
+    // The vertical field of view, in degrees, for a screen `aspect` (width over height) wide,
+    // from the camera's pose now.
+    float FieldOfViewFor(float aspect) const;
+
     // Moves the camera towards its targets by `deltaTime` seconds of damping. The brain calls it
     // once per frame; further calls within the same frame do nothing, so two brains do not
     // move a shot twice.
@@ -83,6 +102,10 @@ private:
     float _followDamping = 0.3f;
     float _lookAtDamping = 0.15f;
     float _fieldOfView = 60.0f;
+    Ref<Transform> _keepInView;
+    glm::vec3 _keepCenter{0.0f};
+    glm::vec3 _keepSize{0.0f};
+    float _keepPadding = 0.0f;
     std::uint64_t _prioritySequence = 0;
     std::int64_t _updatedFrame = -1;
 };

@@ -29,6 +29,7 @@
 #include "game/flow/config/LevelTemplate.h"
 #include "game/flow/level/LevelController.h"
 #include "game/flow/manager/Installers.h"
+#include "game/merge/board/BoardBounds.h"
 #include "game/structure/BuildUnit.h"
 #include "game/structure/BuildUnitShape.h"
 #include "game/structure/BuildUnitShapeView.h"
@@ -361,6 +362,9 @@ void BuildLevel(const LevelFile& file, Engine::GameObject& root) {
     Engine::GameObject& board = engine.Instantiate("MergeBoard", {.parent = &root.GetTransform()});
     board.GetTransform().SetPosition(file.board.position);
     board.GetTransform().SetEulerAngles(file.board.rotation);
+    if (const auto* bounds = board.GetComponent<BoardBounds>())
+        camera.Model().GetMergeVC()->SetKeepInView(&board.GetTransform(), bounds->Center(),
+                                                   bounds->Size(), bounds->Padding());
 
     auto& collector = engine.CreateGameObject("GarbageCollector", &root.GetTransform())
                           .AddComponent<GarbageCollector>();

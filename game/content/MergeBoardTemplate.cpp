@@ -11,6 +11,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/tween/Ease.h"
 #include "game/content/Looks.h"
+#include "game/merge/board/BoardBounds.h"
 #include "game/merge/board/MergeStickmenView.h"
 #include "game/merge/board/PanelController.h"
 #include "game/merge/board/PanelPlatesView.h"
@@ -33,6 +34,9 @@ struct BoardLayout {
     std::vector<std::size_t> tutorialPlateQueue;
     glm::vec3 dragCenter{0.0f};
     glm::vec3 dragSize{10.0f};
+    // Above the plates' tops: the tallest stickman standing there.
+    float viewHeadroom = 0.0f;
+    float viewPadding = 0.0f;
 };
 
 BoardLayout ReadLayout(const Engine::JsonReader& json) {
@@ -51,6 +55,9 @@ BoardLayout ReadLayout(const Engine::JsonReader& json) {
         json["tutorialPlateQueue"].Fail("at least the two plates of the tutorial's purchases");
     layout.dragCenter = json["dragSurface"]["center"].Vector3();
     layout.dragSize = json["dragSurface"]["size"].Vector3();
+    const auto& view = json["view"];
+    layout.viewHeadroom = view["headroom"].Float(0.0f, 100.0f);
+    layout.viewPadding = view["padding"].Float(0.0f, 0.45f);
     return layout;
 }
 
@@ -121,6 +128,16 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
     surface.GetTransform().SetLocalPosition(layout.dragCenter);
     surface.AddComponent<Engine::BoxCollider>().SetSize(layout.dragSize);
     AddLook(surface.GetTransform(), Engine::PrimitiveType::Box, "Ground", layout.dragSize);
+
+    // The plates' bounds and the room above them for the stickmen standing there.
+    glm::vec3 low(layout.plates.front() - layout.plateSize * 0.5f);
+    glm::vec3 high(layout.plates.front() + layout.plateSize * 0.5f);
+    for (const glm::vec3& plate : layout.plates) {
+        low = glm::min(low, plate - layout.plateSize * 0.5f);
+        high = glm::max(high, plate + layout.plateSize * 0.5f);
+    }
+    high.y += layout.viewHeadroom;
+    root.AddComponent<BoardBounds>().Set((low + high) * 0.5f, high - low, layout.viewPadding);
 
     Engine::GameObject& stickmen = engine.CreateGameObject("Stickmen", &board);
 

@@ -166,3 +166,42 @@ TEST(CameraBrain, WithoutAnyShotTheCameraStaysPut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shot 10 m behind a 4 m wide, 1 m tall box: with 60 degrees it fits a portrait phone (the
+// box fills 4 / 11.5 of a 0.5625 aspect's width), a very narrow screen cuts its sides, and the
+// shot widens there just enough to hold it inside the padding; it never narrows.
+TEST(CameraBrain, AShotThatKeepsABoxInViewWidensOnlyAsFarAsTheScreenNeeds) {
+    BrainWorld w;
+    auto& box = w.world.Create("box");
+    box.GetTransform().SetPosition({0, 0, 10});
+    auto& shot = w.Shot("shot", 5, {0, 0, 0}, {0, 0, 0}, 60.0f);
+    const float padding = 0.05f;
+    shot.SetKeepInView(&box.GetTransform(), glm::vec3(0.0f), {4.0f, 1.0f, 0.0f}, padding);
+    struct Case {
+        glm::ivec2 screen;
+        bool widens;
+    };
+    for (const Case c : {Case{{720, 1280}, false}, Case{{1280, 720}, false},
+                         Case{{200, 1280}, true}, Case{{100, 1280}, true}}) {
+        SCOPED_TRACE(c.screen.x);
+        w.camera.SetScreenSize(c.screen);
+        w.world.StepFrames(1);
+        EXPECT_EQ(w.camera.FieldOfView() > 60.0f + 1e-3f, c.widens);
+        EXPECT_GE(w.camera.FieldOfView(), 60.0f);
+        // The box's outer edge lands on the padding's edge when widened, inside it when not.
+        const float right = w.camera.WorldToViewportPoint({2.0f, 0.0f, 10.0f}).x;
+        if (c.widens) {
+            EXPECT_NEAR(right, 1.0f - padding, 1e-3f);
+        } else {
+            EXPECT_LE(right, 1.0f - padding);
+        }
+    }
+    // A destroyed box keeps nothing in view: the shot is as authored.
+    Engine::DestroyImmediate(box);
+    w.world.StepFrames(1);
+    EXPECT_FLOAT_EQ(w.camera.FieldOfView(), 60.0f);
+}
+
+}  // namespace
