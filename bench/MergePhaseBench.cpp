@@ -21,8 +21,12 @@ Testing::GameWorldOptions TwelveOnTheBoard() {
         for (int column = 0; column < 3; ++column)
             plates.push_back({-1.3 + 1.3 * column, 0.0, -1.6 + 1.1 * row});
     return {.patches = {{"board/MergeBoard", {{"plates", plates}, {"tutorialPlateQueue", {3, 5}}}}},
-            .seed = {{"IsItFirstLaunch", 1}, {"IsMergeTutorial", 1}, {"IsItFirstInition", 1},
-                     {"HighScoreLevelIndex", 1}, {"LevelLoopIndexKey", 1}, {"BabyStickmanKey", 12}}};
+            .seed = {{"IsItFirstLaunch", 1},
+                     {"IsMergeTutorial", 1},
+                     {"IsItFirstInition", 1},
+                     {"HighScoreLevelIndex", 1},
+                     {"LevelLoopIndexKey", 1},
+                     {"BabyStickmanKey", 12}}};
 }
 
 glm::vec2 OnScreen(const Game::PlateController& plate) {
@@ -57,11 +61,13 @@ void BM_RaycastAgainstTheBoard(benchmark::State& state) {
     Testing::GameWorld game(TwelveOnTheBoard());
     game.Start();
     auto* board = game.GetEngine().FindObjectOfType<Game::PanelPlatesView>();
-    const Engine::Ray ray = Engine::Camera::Main()->ScreenPointToRay(OnScreen(*board->PlateUnits()[4]));
+    const Engine::Ray ray =
+        Engine::Camera::Main()->ScreenPointToRay(OnScreen(*board->PlateUnits()[4]));
     const std::uint32_t plates = 1u << 8;
     Engine::RaycastHit hit;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Engine::Physics::Raycast(ray.origin, ray.direction, INFINITY, plates, hit));
+        benchmark::DoNotOptimize(
+            Engine::Physics::Raycast(ray.origin, ray.direction, INFINITY, plates, hit));
     }
 }
 BENCHMARK(BM_RaycastAgainstTheBoard);

@@ -12,7 +12,6 @@ namespace Game {
 
 // Loading.
 
-
 MergeConfig::MergeConfig(Data data) {
     Assign(std::move(data));
 }

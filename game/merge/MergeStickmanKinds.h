@@ -8,16 +8,16 @@
 namespace Game {
 
 #define STICKFLING_MERGE_STICKMAN_KIND(Kind)                                                   \
-    class Kind final : public BaseMergeStickmanController {                                   \
-    public:                                                                                   \
-        Kind() { SetMergeStickmanType(Engine::TypeOf<Kind>()); }                              \
-        Engine::TypeId GetMergeStickmanType() const override { return _mergeStickmanType; }  \
-                                                                                              \
-    protected:                                                                                \
+    class Kind final : public BaseMergeStickmanController {                                    \
+    public:                                                                                    \
+        Kind() { SetMergeStickmanType(Engine::TypeOf<Kind>()); }                               \
+        Engine::TypeId GetMergeStickmanType() const override { return _mergeStickmanType; }    \
+                                                                                               \
+    protected:                                                                                 \
         void SetMergeStickmanType(Engine::TypeId type) override { _mergeStickmanType = type; } \
-                                                                                              \
-    private:                                                                                  \
-        Engine::TypeId _mergeStickmanType;                                                    \
+                                                                                               \
+    private:                                                                                   \
+        Engine::TypeId _mergeStickmanType;                                                     \
     };
 
 STICKFLING_MERGE_STICKMAN_KIND(BabyMergeStickman)

@@ -43,7 +43,8 @@ private:
 
 class NonePlayerState final : public PlayerState {
 public:
-    NonePlayerState(PlayerStatesModel& model, PlayerStatesController& controller, StateMachine& machine)
+    NonePlayerState(PlayerStatesModel& model, PlayerStatesController& controller,
+                    StateMachine& machine)
         : PlayerState(model, controller, machine, "NoneState") {}
 };
 
@@ -100,7 +101,9 @@ public:
     void LogicUpdate() override;
     void Exit() override;
 
-    BaseMergeStickmanController* CatchedStickman() const { return _catchedStickmanController.Get(); }
+    BaseMergeStickmanController* CatchedStickman() const {
+        return _catchedStickmanController.Get();
+    }
 
 private:
     void OnUnpress();

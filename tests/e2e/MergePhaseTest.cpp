@@ -18,10 +18,14 @@ namespace {
 // A player past the first launch and the tutorial, on level 2, owning 3 Babies and a Fat.
 void SeedReturningPlayer(const std::filesystem::path& saveDir) {
     auto store = Engine::SqliteKeyValueStore::Open(saveDir);
-    for (const auto& [key, value] : std::vector<std::pair<std::string, int>>{
-             {"IsItFirstLaunch", 1}, {"IsMergeTutorial", 1}, {"IsItFirstInition", 1},
-             {"HighScoreLevelIndex", 1}, {"LevelLoopIndexKey", 1}, {"BabyStickmanKey", 3},
-             {"FatStickmanKey", 1}})
+    for (const auto& [key, value] :
+         std::vector<std::pair<std::string, int>>{{"IsItFirstLaunch", 1},
+                                                  {"IsMergeTutorial", 1},
+                                                  {"IsItFirstInition", 1},
+                                                  {"HighScoreLevelIndex", 1},
+                                                  {"LevelLoopIndexKey", 1},
+                                                  {"BabyStickmanKey", 3},
+                                                  {"FatStickmanKey", 1}})
         store->SetInt(key, value);
 }
 
@@ -45,7 +49,11 @@ nlohmann::json Script(const std::vector<Drag>& drags) {
     int frame = 10;
     for (const Drag& d : drags) {
         actions.push_back({{"frame", frame}, {"action", "down"}, {"x", d.from.x}, {"y", d.from.y}});
-        actions.push_back({{"frame", frame + 2}, {"action", "move"}, {"x", d.to.x}, {"y", d.to.y}, {"steps", 30}});
+        actions.push_back({{"frame", frame + 2},
+                           {"action", "move"},
+                           {"x", d.to.x},
+                           {"y", d.to.y},
+                           {"steps", 30}});
         actions.push_back({{"frame", frame + 50}, {"action", "up"}});
         frame += 120;  // room for the put-down and the final release
     }
@@ -64,8 +72,12 @@ TEST(MergePhase, DragOntoAMatchOntoAFreePlateAndOverNothing) {
     ASSERT_EQ(before["controllers"]["LevelController"], "LevelMergeState");
     ASSERT_EQ(before["plates"].size(), 6u);
     // The Babies are placed last: Fat, Baby, Baby, Baby on plates 0 to 3.
-    const char* placed[] = {"FatMergeStickman", "BabyMergeStickman", "BabyMergeStickman",
-                            "BabyMergeStickman", nullptr, nullptr};
+    const char* placed[] = {"FatMergeStickman",
+                            "BabyMergeStickman",
+                            "BabyMergeStickman",
+                            "BabyMergeStickman",
+                            nullptr,
+                            nullptr};
     for (int i = 0; i < 6; ++i) {
         const auto& kind = before["plates"][static_cast<std::size_t>(i)]["kind"];
         if (placed[i] == nullptr)
@@ -78,13 +90,13 @@ TEST(MergePhase, DragOntoAMatchOntoAFreePlateAndOverNothing) {
     const glm::vec2 nothing = ScreenOf(before, 0) + (ScreenOf(before, 0) - ScreenOf(before, 3));
     TempDir scriptDir;
     const auto script = scriptDir.Write(
-        "merge.json", Script({{ScreenOf(before, 1), ScreenOf(before, 2)},    // Baby onto Baby
-                              {ScreenOf(before, 3), ScreenOf(before, 4)},    // Baby to a free plate
-                              {ScreenOf(before, 0), nothing}})               // Fat over nothing
+        "merge.json", Script({{ScreenOf(before, 1), ScreenOf(before, 2)},  // Baby onto Baby
+                              {ScreenOf(before, 3), ScreenOf(before, 4)},  // Baby to a free plate
+                              {ScreenOf(before, 0), nothing}})             // Fat over nothing
                           .dump(2));
     const nlohmann::json after = PlayRun(save, {"--input-script", script.string()});
 
-    const char* expected[] = {"FatMergeStickman", nullptr, "TeenagerMergeStickman", nullptr,
+    const char* expected[] = {"FatMergeStickman",  nullptr, "TeenagerMergeStickman", nullptr,
                               "BabyMergeStickman", nullptr};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);

@@ -22,7 +22,8 @@ public:
     BusLog(const BusLog&) = delete;
     BusLog& operator=(const BusLog&) = delete;
     ~BusLog() override {
-        for (auto& unwatch : _unwatch) unwatch();
+        for (auto& unwatch : _unwatch)
+            unwatch();
     }
 
     // Records every raise of T; `describe` may add detail after the class name.

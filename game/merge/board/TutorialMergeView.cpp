@@ -15,21 +15,25 @@ void TutorialMergeView::OnInitedEnable() {
 
 void TutorialMergeView::OnInitedDisable() {
     PanelModel* model = Model();
-    if (model == nullptr) return;
+    if (model == nullptr)
+        return;
     model->OnMergeTutorialStart.Remove({this, &TutorialMergeView::OnMergeTutorialStart});
-    model->OnMergeTutorialStickmanAdd.Remove({this, &TutorialMergeView::OnMergeTutorialStickmanAdd});
+    model->OnMergeTutorialStickmanAdd.Remove(
+        {this, &TutorialMergeView::OnMergeTutorialStickmanAdd});
 }
 
 void TutorialMergeView::OnMergeTutorialStart() {
     // The last stickman placed at the start: a Baby whenever the player owns one.
     const MergeStickmanRefs& placed = Model()->GetMergeStickmenControllers();
-    if (placed.empty() || !placed.back()) return;
+    if (placed.empty() || !placed.back())
+        return;
     Model()->CallMergeStickmanPositioningToPlateEvent(*placed.back(), *_defaultPlate);
 }
 
 void TutorialMergeView::OnMergeTutorialStickmanAdd(BaseMergeStickmanController& stickman) {
     Engine::Ref<PanelModel> model(Model());
-    while (!_plateQueue.empty() && !_plateQueue.front()) _plateQueue.pop_front();
+    while (!_plateQueue.empty() && !_plateQueue.front())
+        _plateQueue.pop_front();
     if (!_plateQueue.empty()) {
         PlateController& plate = *_plateQueue.front();
         _plateQueue.pop_front();
@@ -37,7 +41,8 @@ void TutorialMergeView::OnMergeTutorialStickmanAdd(BaseMergeStickmanController& 
         model->CallStickmanAddedEvent(stickman.GetMergeStickmanType());
         ++_mergeStickmanAdded;
     }
-    if (model && _mergeStickmanAdded >= _mergeStickmenRequestCount) model->CallMergeStickmenBoughtEvent();
+    if (model && _mergeStickmanAdded >= _mergeStickmenRequestCount)
+        model->CallMergeStickmenBoughtEvent();
 }
 
 }  // namespace Game

@@ -40,7 +40,8 @@ TEST(SdlWindowContextTest, AWindowShowsTheSameFrameAsOffScreen) {
     // orphaned (LeakSanitizer would report them).
     std::string reason;
     std::unique_ptr<Engine::GraphicsContext> offscreen = Testing::TryOffscreenContext(reason);
-    if (!offscreen) GTEST_SKIP() << reason;
+    if (!offscreen)
+        GTEST_SKIP() << reason;
     const Engine::Screenshot drawn = DrawScene(std::move(offscreen));
 
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

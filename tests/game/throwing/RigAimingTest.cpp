@@ -52,9 +52,10 @@ TEST(RigAiming, TheTurnFollowsTheFingerWithinItsLimitsAndKeepsNoRoll) {
 TEST(RigAiming, InvertedAxesTurnTheOtherWay) {
     ThrowWorld world(
         {{"PlayerGeneralConfig", {{"isXRotationInversed", true}, {"isYRotationInversed", true}}}});
-    Testing::ExpectNear(PlayerRotationView::TurnedAngles(
-                            {0, 0, 0}, {10, -10, 0}, Game::Configuration::Get<Game::PlayerGeneralConfig>()),
-                        {2.5f, -2.5f, 0}, 1e-3f);
+    Testing::ExpectNear(
+        PlayerRotationView::TurnedAngles({0, 0, 0}, {10, -10, 0},
+                                         Game::Configuration::Get<Game::PlayerGeneralConfig>()),
+        {2.5f, -2.5f, 0}, 1e-3f);
 }
 
 TEST(RigAiming, CrossedLimitsHoldTheAngleAtTheLowerBound) {
