@@ -22,7 +22,7 @@ const float LimiterRelease = 1.0f - std::exp(-1.0f / (0.150f * Rate));
 
 Mixer::Mixer(MixerOptions options) : _options(options), _random(options.seed) {
     _options.maxVoices = std::max(1, _options.maxVoices);
-    _voices.resize(static_cast<std::size_t>(_options.maxVoices + ReserveVoices));
+    _voices.resize(static_cast<std::size_t>(_options.maxVoices) + ReserveVoices);
 }
 
 SoundId Mixer::Add(SoundDefinition definition) {
