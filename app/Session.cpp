@@ -23,9 +23,12 @@ Engine::EngineOptions EngineOptionsOf(const SessionParts& parts) {
     };
 }
 
-// Shadows lie on the scenery below a figure: the board's plates, the platform, the ground.
+// Shadows lie on the scenery below a figure: the board's plates and the ground they stand on
+// (the drag surface, so a stickman held between plates still shows where it would land), the
+// platform, the ground.
 void ProbeGroundForShadows(Engine::Renderer& renderer, const Engine::Physics& physics) {
-    const Engine::LayerMask surfaces = physics.Layers().GetMask({"Default", "Plate", "Ground"});
+    const Engine::LayerMask surfaces =
+        physics.Layers().GetMask({"Default", "Plate", "MergeInput", "Ground"});
     renderer.SetGroundProbe([surfaces](const glm::vec3& from) -> std::optional<float> {
         Engine::RaycastHit hit;
         if (!Engine::Physics::Raycast(from, {0.0f, -1.0f, 0.0f}, 50.0f, surfaces, hit))

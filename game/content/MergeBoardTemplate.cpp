@@ -12,6 +12,7 @@
 #include "engine/tween/Ease.h"
 #include "game/content/Looks.h"
 #include "game/merge/board/BoardBounds.h"
+#include "game/merge/board/HighlightPlateView.h"
 #include "game/merge/board/MergeStickmenView.h"
 #include "game/merge/board/PanelController.h"
 #include "game/merge/board/PanelPlatesView.h"
@@ -108,9 +109,12 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
         object.GetTransform().SetLocalPosition(layout.plates[i]);
         object.SetLayer(kPlateLayer);
         object.AddComponent<Engine::BoxCollider>().SetSize(layout.plateSize);
-        AddLook(object.GetTransform(), Engine::PrimitiveType::Box, "Plate", layout.plateSize);
+        Engine::MeshRenderer& look =
+            AddLook(object.GetTransform(), Engine::PrimitiveType::Box, "Plate", layout.plateSize);
         auto& plate = object.AddComponent<PlateController>();
         auto& vfx = object.AddComponent<VFXPlateView>();
+        auto& highlight = object.AddComponent<HighlightPlateView>();
+        highlight.SetLook(look, engine.GetResources().Load<Engine::Material>("PlateHighlight"));
         Engine::ParticleEffect* effects[4];
         const char* names[] = {"Busy", "Match", "Pair", "Merge"};
         for (int e = 0; e < 4; ++e) {
@@ -119,7 +123,7 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
             DressEffect(*effects[e], e);
         }
         vfx.SetEffects(*effects[0], *effects[1], *effects[2], *effects[3]);
-        plate.SetViews({Engine::Ref<PlateView>(vfx)});
+        plate.SetViews({Engine::Ref<PlateView>(vfx), Engine::Ref<PlateView>(highlight)});
         plates.emplace_back(plate);
     }
 

@@ -34,6 +34,8 @@ public:
     void MatchingComplete() const { _model.CallMatchingCompleteEvent(); }
     void SetAsPassiveMatchPossbile() const { _model.CallMatchPassivePossibleEvent(); }
     void SetAsPassiveMatchDisable() const { _model.CallMatchPassiveDisableEvent(); }
+    // Lit while a dragged stickman is over it.
+    void Highlight(bool on) const { _model.CallHighlightEvent(on); }
 
     void OnEnable() override;
 

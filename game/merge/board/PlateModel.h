@@ -23,6 +23,7 @@ public:
     void CallMatchEvent() const { OnMatch.Invoke(); }
     void CallMatchPassivePossibleEvent() const { OnMatchPassivePossible.Invoke(); }
     void CallMatchPassiveDisableEvent() const { OnMatchPassiveDisable.Invoke(); }
+    void CallHighlightEvent(bool on) const { OnHighlight.Invoke(on); }
 
     Engine::CallbackList<> OnBusy;
     Engine::CallbackList<> OnFree;
@@ -31,6 +32,8 @@ public:
     Engine::CallbackList<> OnMatch;
     Engine::CallbackList<> OnMatchPassivePossible;
     Engine::CallbackList<> OnMatchPassiveDisable;
+    // A dragged stickman is over the plate (true) or has left it (false).
+    Engine::CallbackList<bool> OnHighlight;
 
 private:
     bool _isItFree = true;

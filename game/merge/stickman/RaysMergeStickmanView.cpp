@@ -22,6 +22,7 @@ void RaysMergeStickmanView::OnInitedEnable() {
 }
 
 void RaysMergeStickmanView::OnInitedDisable() {
+    LightPlate(nullptr);
     MergeStickmanModel* model = Model();
     if (model == nullptr)
         return;
@@ -37,13 +38,25 @@ PlateController* RaysMergeStickmanView::PlateBelow() const {
     return hit.collider->GetGameObject().GetComponent<PlateController>();
 }
 
+void RaysMergeStickmanView::LightPlate(PlateController* plate) {
+    if (_litPlate.Get() == plate)
+        return;
+    if (PlateController* old = _litPlate.Get())
+        old->Highlight(false);
+    _litPlate = plate;
+    if (plate != nullptr)
+        plate->Highlight(true);
+}
+
 void RaysMergeStickmanView::OnMoveTo(const glm::vec3&) {
     PlateController* plate = PlateBelow();
+    LightPlate(plate);
     if (plate != nullptr && plate->IsItFree())
         Model()->PlaterRenew(*plate);
 }
 
 void RaysMergeStickmanView::OnPlateCheck() {
+    LightPlate(nullptr);
     MergeStickmanModel& model = *Model();
     BaseMergeStickmanController* self = model.GetController();
     const MergeConfig& mergeConfig = Configuration::Get<MergeConfig>();

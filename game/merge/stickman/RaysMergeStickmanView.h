@@ -5,6 +5,9 @@
 //
 // A ray counts a stickman or a plate only when the object it hits carries the controller
 // itself; a body part or a decoration counts as nothing.
+//
+// While dragged it also lights the plate straight below (PlateController::Highlight), one at a
+// time, and puts the light out at the drop or when it is switched off.
 
 #include <glm/glm.hpp>
 
@@ -27,8 +30,10 @@ private:
     void OnMoveTo(const glm::vec3& position);
     // The plate straight below, if the ray meets one first on the plate layers.
     PlateController* PlateBelow() const;
+    void LightPlate(PlateController* plate);
 
     Engine::Ref<Engine::Transform> _raySource;
+    Engine::Ref<PlateController> _litPlate;
 };
 
 }  // namespace Game

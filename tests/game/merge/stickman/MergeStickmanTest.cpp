@@ -174,6 +174,29 @@ TEST_F(MergeStickmanTest, DraggingOverAFreePlateClaimsItAndFreesTheOldOne) {
     EXPECT_EQ(other.GetPlateUnit(), c.controller);
 }
 
+TEST_F(MergeStickmanTest, TheDraggedStickmanLightsThePlateBelowItOneAtATime) {
+    BabyMergeStickman& baby = world.Spawn<BabyMergeStickman>(a);
+    world.Spawn<BabyMergeStickman>(c);
+    world.World().StepFrames(2);
+    const auto lit = [&] {
+        return std::string(a.effects->lit ? "a" : "") + (b.effects->lit ? "b" : "") +
+               (c.effects->lit ? "c" : "");
+    };
+    EXPECT_EQ(lit(), "");
+    baby.PickUp();
+    DragTo(baby, a.position);
+    EXPECT_EQ(lit(), "a") << "its own plate, where a release would put it back";
+    DragTo(baby, b.position);
+    EXPECT_EQ(lit(), "b");
+    DragTo(baby, c.position);
+    EXPECT_EQ(lit(), "c") << "the plate of the stickman below, busy or not";
+    DragTo(baby, {-1.0f, 0.0f, -2.0f});
+    EXPECT_EQ(lit(), "") << "over bare ground nothing is lit";
+    DragTo(baby, b.position);
+    Drop(baby);
+    EXPECT_EQ(lit(), "") << "the drop puts the light out";
+}
+
 TEST_F(MergeStickmanTest, DropOverNothingGoesBackToTheLastClaimedPlateAndSettles) {
     BabyMergeStickman& baby = world.Spawn<BabyMergeStickman>(a);
     world.World().StepFrames(2);

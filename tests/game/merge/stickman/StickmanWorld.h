@@ -27,27 +27,31 @@
 
 namespace StickmanTesting {
 
-// Counts a plate's busy and free effects.
+// Counts a plate's busy and free effects, and follows its highlight.
 class CountingPlateView final : public Game::PlateView {
 public:
     int busy = 0;
     int free = 0;
+    bool lit = false;
 
 protected:
     void OnInitedEnable() override {
         Model()->OnBusy.Add({this, &CountingPlateView::Busy});
         Model()->OnFree.Add({this, &CountingPlateView::Free});
+        Model()->OnHighlight.Add({this, &CountingPlateView::Highlight});
     }
     void OnInitedDisable() override {
         if (Model() == nullptr)
             return;
         Model()->OnBusy.Remove({this, &CountingPlateView::Busy});
         Model()->OnFree.Remove({this, &CountingPlateView::Free});
+        Model()->OnHighlight.Remove({this, &CountingPlateView::Highlight});
     }
 
 private:
     void Busy() { ++busy; }
     void Free() { ++free; }
+    void Highlight(bool on) { lit = on; }
 };
 
 struct Plate {
