@@ -503,7 +503,7 @@ void GameEngine::Step() {
     const float dt = NextFrameTime();
     ++_time._frameCount;
     _time._unscaledDeltaTime = dt;
-    _time._deltaTime = dt * _time._timeScale;
+    _time._deltaTime = dt * _time._timeScale * _time._effectScale;
     _time._time += _time._deltaTime;
     _time._unscaledTime += dt;
 

@@ -4,6 +4,10 @@
 // DeltaTime is scaled frame time in seconds; inside a fixed step it is the fixed step length, as
 // FixedUpdate code expects. TimeSinceStart counts scaled seconds in double precision so long runs
 // do not drift.
+//
+// Scaled time runs at TimeScale() x EffectScale(). The time scale belongs to whoever owns the
+// game's pace (a pause sets it to 0); the effect scale is for short effects that slow the game
+// for a moment (a hit-stop), so the two never undo each other.
 
 #include <cstdint>
 
@@ -11,12 +15,17 @@ namespace Engine {
 
 class Time {
 public:
-    float DeltaTime() const { return _inFixedStep ? _fixedDeltaTime * _timeScale : _deltaTime; }
+    float DeltaTime() const {
+        return _inFixedStep ? _fixedDeltaTime * _timeScale * _effectScale : _deltaTime;
+    }
     float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
     float FixedDeltaTime() const { return _fixedDeltaTime; }
     void SetFixedDeltaTime(float seconds) { _fixedDeltaTime = seconds; }
     float TimeScale() const { return _timeScale; }
     void SetTimeScale(float scale) { _timeScale = scale < 0.0f ? 0.0f : scale; }
+    // 1 unless an effect is slowing the game; negative values are taken as 0.
+    float EffectScale() const { return _effectScale; }
+    void SetEffectScale(float scale) { _effectScale = scale < 0.0f ? 0.0f : scale; }
     double TimeSinceStart() const { return _time; }
     double UnscaledTimeSinceStart() const { return _unscaledTime; }
     // Frames completed so far; the frame being run has this number.
@@ -30,6 +39,7 @@ private:
     float _unscaledDeltaTime = 0.0f;
     float _fixedDeltaTime = 0.02f;
     float _timeScale = 1.0f;
+    float _effectScale = 1.0f;
     double _time = 0.0;
     double _unscaledTime = 0.0;
     std::int64_t _frameCount = 0;

@@ -1,6 +1,7 @@
 #include "engine/vcam/CameraBrain.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -45,7 +46,41 @@ void CameraBrain::Show(const Shot& shot) {
         camera->SetFieldOfView(shot.fieldOfView);
 }
 
+void CameraBrain::Shake(float amplitude, float seconds) {
+    if (!(amplitude > 0.0f) || !(seconds > 0.0f))
+        return;
+    const float left = _shakeLeft > 0.0f ? _shakeAmplitude * _shakeLeft / _shakeDuration : 0.0f;
+    if (amplitude <= left)
+        return;
+    _shakeAmplitude = amplitude;
+    _shakeDuration = seconds;
+    _shakeLeft = seconds;
+}
+
+glm::vec3 CameraBrain::ShakeOffset() const {
+    if (!(_shakeLeft > 0.0f))
+        return glm::vec3(0.0f);
+    const float t = _shakeDuration - _shakeLeft;
+    const float fade = _shakeLeft / _shakeDuration;
+    // Two unrelated frequencies, so the view jitters rather than circles.
+    constexpr float kTwoPi = 6.2831853f;
+    const float across = std::sin(kTwoPi * 23.0f * t);
+    const float upDown = std::sin(kTwoPi * 29.0f * t + 1.3f);
+    const glm::quat rotation = GetTransform().Rotation();
+    return _shakeAmplitude * fade * fade *
+           (across * (rotation * glm::vec3(1, 0, 0)) + upDown * (rotation * glm::vec3(0, 1, 0)));
+}
+
 void CameraBrain::LateUpdate() {
+    ShowFrame();
+    if (_shakeLeft > 0.0f) {
+        _shakeLeft = std::max(0.0f, _shakeLeft - GetEngine().GetTime().UnscaledDeltaTime());
+        if (_active)
+            GetTransform().SetPosition(GetTransform().Position() + ShakeOffset());
+    }
+}
+
+void CameraBrain::ShowFrame() {
     const float deltaTime = GetEngine().GetTime().DeltaTime();
     VirtualCamera* chosen = Choose(deltaTime);
     if (chosen == nullptr) {

@@ -24,6 +24,7 @@
 //   4. the result is written to this object's world position and rotation and, if it has a
 //      Camera, to that camera's field of view. A shot's field of view is its FieldOfViewFor the
 //      camera's aspect, so a shot that keeps a box in view widens on a narrow screen.
+//   5. a shake (Shake) moves the written pose a little along the camera's own right and up axes.
 // The very first shot the brain shows is cut to, not blended, so a scene starts on its view.
 // With no live virtual camera the main camera stays where it is. A blend time of 0 cuts.
 // The cameras are found by walking the scenes once per frame (as Camera::Main does): fine for a
@@ -53,6 +54,15 @@ public:
     VirtualCamera* ActiveVirtualCamera() const { return _active.Get(); }
     bool IsBlending() const { return _blending; }
 
+    // Shakes the shown view for `seconds` of unscaled time (so it goes on through a hit-stop),
+    // up to `amplitude` metres along the camera's right and up axes, fading out to rest at the
+    // end. A shake stronger than what is left of the current one takes its place; a weaker one
+    // is ignored. The motion is a fixed pattern of time, so runs repeat.
+    void Shake(float amplitude, float seconds);
+    bool IsShaking() const { return _shakeLeft > 0.0f; }
+    // The offset the shake adds this frame (zero when still), world metres.
+    glm::vec3 ShakeOffset() const;
+
     void LateUpdate() override;
 
 private:
@@ -66,6 +76,8 @@ private:
     // or nullptr.
     VirtualCamera* Choose(float deltaTime) const;
     Shot Current() const;
+    // Steps 1 to 4 of the header note.
+    void ShowFrame();
     void Show(const Shot& shot);
 
     float _blendTime = 0.5f;
@@ -75,6 +87,9 @@ private:
     bool _blending = false;
     float _blendElapsed = 0.0f;
     Shot _blendFrom;
+    float _shakeAmplitude = 0.0f;
+    float _shakeDuration = 0.0f;
+    float _shakeLeft = 0.0f;
 };
 
 }  // namespace Engine

@@ -22,6 +22,7 @@
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/camera/CameraController.h"
+#include "game/camera/HitFeedback.h"
 #include "game/content/Looks.h"
 #include "game/content/TargetFigureTemplates.h"
 #include "game/core/Background.h"
@@ -34,6 +35,7 @@
 #include "game/structure/BuildUnitShape.h"
 #include "game/structure/BuildUnitShapeView.h"
 #include "game/structure/GarbageCollector.h"
+#include "game/structure/LandingDust.h"
 #include "game/structure/LevelGameWorldController.h"
 #include "game/throwing/PlayerStatesController.h"
 
@@ -280,6 +282,8 @@ void BuildCameraRig(const CameraRig& rig, Engine::Transform& root, CameraControl
     auto& brain = main.AddComponent<Engine::CameraBrain>();
     brain.SetBlendTime(rig.blendTime);
     brain.SetBlendEase(rig.blendEase);
+    // After the brain, which it shakes.
+    main.AddComponent<HitFeedback>();
     camera.Model().SetMergeVC(&BuildShot(rig.merge, "MergeVC", holder.GetTransform()));
     camera.Model().SetAimVC(&BuildShot(rig.aim, "AimVC", holder.GetTransform()));
     camera.Model().SetRagdollVC(&BuildShot(rig.ragdoll, "RagdollVC", holder.GetTransform()));
@@ -375,6 +379,7 @@ void BuildLevel(const LevelFile& file, Engine::GameObject& root) {
     // the board is in use, so the slingshot never stands among the plates.
     Engine::GameObject& world = engine.CreateGameObject("World", &root.GetTransform());
     world.AddComponent<LevelGameWorldController>();
+    world.AddComponent<LandingDust>();
     if (engine.GetTemplates().Contains("ThrowRig")) {
         Engine::GameObject& rig = engine.Instantiate("ThrowRig", {.parent = &world.GetTransform()});
         rig.GetTransform().SetPosition(file.rig.position);

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/structure/BackgroundTriggerView.h"
 #include "game/structure/BuildStickmanController.h"
+#include "game/structure/LandingBuildStickmanView.h"
 #include "game/structure/MaterialBuildStickmanView.h"
 #include "game/structure/OnActivationView.h"
 #include "game/structure/PhysicsBuildStickmanView.h"
@@ -113,9 +114,12 @@ Engine::GameObject& BuildTargetFigure(Engine::Transform& parent, const glm::vec3
     auto& material = root.AddComponent<MaterialBuildStickmanView>();
     material.SetStickmanSMRList(std::move(renderers));
     auto& background = root.AddComponent<BackgroundTriggerView>();
+    auto& landing = root.AddComponent<LandingBuildStickmanView>();
+    landing.SetCenterBodyPart(torso);
     root.AddComponent<BuildStickmanController>().SetViews(
         {Engine::Ref<BuildStickmanView>(activation), Engine::Ref<BuildStickmanView>(physics),
-         Engine::Ref<BuildStickmanView>(material), Engine::Ref<BuildStickmanView>(background)});
+         Engine::Ref<BuildStickmanView>(material), Engine::Ref<BuildStickmanView>(background),
+         Engine::Ref<BuildStickmanView>(landing)});
     return root;
 }
 

@@ -29,6 +29,7 @@
 #include "game/throwing/TargetSphere.h"
 #include "game/throwing/ThrowColliderView.h"
 #include "game/throwing/ThrowStickmanGeneralConfig.h"
+#include "game/throwing/ThrowStickmanImpactView.h"
 #include "game/throwing/ThrowStickmanKinds.h"
 #include "game/throwing/ThrowStickmanPhysicsView.h"
 #include "game/throwing/ThrowStickmanTrigger.h"
@@ -243,10 +244,12 @@ void BuildThrowStickman(Engine::GameObject& root, const MergeStickmanBody& b,
     auto& physicsView = root.AddComponent<ThrowStickmanPhysicsView>();
     physicsView.SetThrowRb(&throwRb);
     physicsView.SetHipsRb(&hipsRb);
-    controller.SetViews({Engine::Ref<ThrowStickmanView>(&colliderView),
-                         Engine::Ref<ThrowStickmanView>(&physicsView),
-                         Engine::Ref<ThrowStickmanView>(&hitTest),
-                         Engine::Ref<ThrowStickmanView>(&spent)});
+    auto& impact = root.AddComponent<ThrowStickmanImpactView>();
+    impact.SetPhysicsView(&physicsView);
+    controller.SetViews(
+        {Engine::Ref<ThrowStickmanView>(&colliderView),
+         Engine::Ref<ThrowStickmanView>(&physicsView), Engine::Ref<ThrowStickmanView>(&hitTest),
+         Engine::Ref<ThrowStickmanView>(&spent), Engine::Ref<ThrowStickmanView>(&impact)});
 }
 
 template <class TKind>

@@ -84,6 +84,14 @@ ThrowFlight ThrowStickmanPhysicsView::PredictLaunch(const glm::vec3& dir) const 
     return flight;
 }
 
+float ThrowStickmanPhysicsView::Momentum() const {
+    float momentum = 0.0f;
+    for (const Engine::Rigidbody* body : {_throwRb.Get(), _hipsRb.Get()})
+        if (body != nullptr)
+            momentum += body->Mass() * glm::length(body->Velocity());
+    return momentum;
+}
+
 void ThrowStickmanPhysicsView::OnInitedEnable() {
     if (!_throwRb)
         FailMissing("_throwRb");

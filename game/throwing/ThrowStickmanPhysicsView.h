@@ -39,6 +39,9 @@ public:
     // radius is the stickman's to give). Empty (all zero) while a body is missing.
     ThrowFlight PredictLaunch(const glm::vec3& dir) const;
 
+    // The momentum the two bodies carry now (kg m/s): each body's mass times its speed, summed.
+    float Momentum() const;
+
     void SetThrowRb(Engine::Rigidbody* body) { _throwRb = body; }
     void SetHipsRb(Engine::Rigidbody* body) { _hipsRb = body; }
     Engine::Rigidbody* GetThrowRb() const { return _throwRb.Get(); }

@@ -32,6 +32,9 @@ struct PlayerEvents {
 
     STICKFLING_EVENT(OnEmptyStickmanContainer)
     STICKFLING_EVENT(OnPlayerHit)
+    // A thrown stickman's first hit: where (its body centre) and the momentum it brought
+    // (kg m/s, its bodies' mass times speed), by which the hit's feedback is scaled.
+    STICKFLING_EVENT_2(OnStickmanImpact, glm::vec3, GetPosition, float, GetImpulse)
     STICKFLING_EVENT(OnStickmanDiactivated)
     STICKFLING_EVENT(OnAimingStateEnter)
 

@@ -256,6 +256,22 @@ TEST(Lifecycle, FixedStepsFollowAccumulatedTime) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "o.Update"), 60);
 }
 
+TEST(Lifecycle, TheEffectScaleSlowsScaledTimeOnTopOfTheTimeScaleAndLeavesItAlone) {
+    Journal journal;
+    TestWorld world;
+    world.Create("o").AddComponent<Recorder>(journal);
+    Engine::Time& time = world.GetEngine().GetTime();
+    time.SetTimeScale(0.5f);
+    time.SetEffectScale(0.2f);
+    world.StepFrames(60);  // a second of frames: a tenth of a second of game time
+    EXPECT_NEAR(time.TimeSinceStart(), 0.1, 1e-4);
+    EXPECT_NEAR(time.UnscaledTimeSinceStart(), 1.0, 1e-4);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "o.FixedUpdate"), 5);
+    EXPECT_FLOAT_EQ(time.TimeScale(), 0.5f) << "the owner's scale is untouched";
+    time.SetEffectScale(-1.0f);
+    EXPECT_EQ(time.EffectScale(), 0.0f);
+}
+
 TEST(Lifecycle, DeadReferencesReadEmptyAndThrowOnUse) {
     TestWorld world;
     GameObject& o = world.Create("o");

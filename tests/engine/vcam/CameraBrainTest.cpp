@@ -204,4 +204,26 @@ TEST(CameraBrain, AShotThatKeepsABoxInViewWidensOnlyAsFarAsTheScreenNeeds) {
     EXPECT_FLOAT_EQ(w.camera.FieldOfView(), 60.0f);
 }
 
+TEST(CameraBrain, AShakeMovesTheViewAcrossItsOwnAxesFadesOnUnscaledTimeAndEndsOnTheShot) {
+    BrainWorld w;
+    w.Shot("aim", 5, {0, 4, -6}, {0, 90, 0});  // looking along +X: its right is -Z
+    w.world.StepFrames(1);
+    w.world.GetEngine().GetTime().SetTimeScale(0.0f);  // a paused game still shakes
+    w.brain.Shake(0.2f, 0.5f);
+    w.brain.Shake(0.05f, 2.0f);  // weaker than what is left: ignored
+    float largest = 0.0f;
+    for (int frame = 0; frame < 6; ++frame) {
+        w.world.StepFrames(1);
+        const glm::vec3 offset = w.Position() - glm::vec3(0, 4, -6);
+        EXPECT_NEAR(offset.x, 0.0f, 1e-4f) << "never along the view";
+        EXPECT_LE(glm::length(offset), 0.2f * std::sqrt(2.0f) + 1e-4f);
+        largest = std::max(largest, glm::length(offset));
+    }
+    EXPECT_GT(largest, 0.05f);
+    EXPECT_TRUE(w.brain.IsShaking());
+    w.world.StepFrames(30);  // half a second of frames has passed
+    EXPECT_FALSE(w.brain.IsShaking());
+    ExpectNear(w.Position(), {0, 4, -6});
+}
+
 }  // namespace
