@@ -46,6 +46,33 @@ void CameraBrain::Show(const Shot& shot) {
         camera->SetFieldOfView(shot.fieldOfView);
 }
 
+void CameraBrain::AddKeepOut(Transform& centre, float radius) {
+    if (!(radius > 0.0f))
+        throw InvalidOperationError(
+            fmt::format("a keep-out radius of {} m: give a radius above 0", radius));
+    _keepOuts.push_back({Ref<Transform>(centre), radius});
+}
+
+glm::vec3 CameraBrain::KeptOut(const glm::vec3& position, const glm::vec3& from,
+                               const glm::vec3& to) const {
+    glm::vec3 kept = position;
+    for (const KeepOut& keepOut : _keepOuts) {
+        const Transform* centre = keepOut.centre.Get();
+        if (centre == nullptr)
+            continue;
+        const glm::vec3 c = centre->Position();
+        const float radius =
+            std::min({keepOut.radius, glm::distance(from, c), glm::distance(to, c)});
+        const glm::vec3 away = kept - c;
+        const float distance = glm::length(away);
+        if (distance >= radius)
+            continue;
+        // Straight through the centre: over the top.
+        kept = c + (distance > 1e-4f ? away / distance : glm::vec3(0, 1, 0)) * radius;
+    }
+    return kept;
+}
+
 void CameraBrain::Shake(float amplitude, float seconds) {
     if (!(amplitude > 0.0f) || !(seconds > 0.0f))
         return;
@@ -113,7 +140,8 @@ void CameraBrain::ShowFrame() {
     }
     const float w = Evaluate(_blendEase, linear);
     Shot blended;
-    blended.position = glm::mix(_blendFrom.position, target.position, w);
+    blended.position = KeptOut(glm::mix(_blendFrom.position, target.position, w),
+                               _blendFrom.position, target.position);
     blended.rotation = glm::normalize(glm::slerp(_blendFrom.rotation, target.rotation, w));
     // Overshooting eases could leave the valid range; the camera refuses such a value.
     blended.fieldOfView =

@@ -24,12 +24,15 @@
 //   4. the result is written to this object's world position and rotation and, if it has a
 //      Camera, to that camera's field of view. A shot's field of view is its FieldOfViewFor the
 //      camera's aspect, so a shot that keeps a box in view widens on a narrow screen.
+//      While blending, the position keeps out of the keep-out spheres (AddKeepOut);
 //   5. a shake (Shake) moves the written pose a little along the camera's own right and up axes.
 // The very first shot the brain shows is cut to, not blended, so a scene starts on its view.
 // With no live virtual camera the main camera stays where it is. A blend time of 0 cuts.
 // The cameras are found by walking the scenes once per frame (as Camera::Main does): fine for a
 // handful of virtual cameras in scenes of a few hundred objects. Code that reads the main camera
 // in its own LateUpdate may see it before this frame's move; read it in Update or later frames.
+
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -53,6 +56,15 @@ public:
     // The shot being shown (or blended to), or nullptr before the first or once it is gone.
     VirtualCamera* ActiveVirtualCamera() const { return _active.Get(); }
     bool IsBlending() const { return _blending; }
+
+    // A sphere the camera keeps out of while it blends (a slingshot and the stickman in it): a
+    // blended position nearer than `radius` metres to the centre's world position is pushed out
+    // to that distance, so the view passes around the obstacle, not through it. A blend that
+    // starts or ends nearer keeps only as far out as its nearer end, so it still leaves and lands
+    // on its shots. A destroyed centre no longer counts.
+    void AddKeepOut(Transform& centre, float radius);
+    // The blended `position` moved out of every keep-out sphere, for a blend from `from` to `to`.
+    glm::vec3 KeptOut(const glm::vec3& position, const glm::vec3& from, const glm::vec3& to) const;
 
     // Shakes the shown view for `seconds` of unscaled time (so it goes on through a hit-stop),
     // up to `amplitude` metres along the camera's right and up axes, fading out to rest at the
@@ -87,6 +99,11 @@ private:
     bool _blending = false;
     float _blendElapsed = 0.0f;
     Shot _blendFrom;
+    struct KeepOut {
+        Ref<Transform> centre;
+        float radius = 0.0f;
+    };
+    std::vector<KeepOut> _keepOuts;
     float _shakeAmplitude = 0.0f;
     float _shakeDuration = 0.0f;
     float _shakeLeft = 0.0f;

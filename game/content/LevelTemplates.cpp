@@ -37,6 +37,7 @@
 #include "game/structure/GarbageCollector.h"
 #include "game/structure/LandingDust.h"
 #include "game/structure/LevelGameWorldController.h"
+#include "game/throwing/LaunchPoint.h"
 #include "game/throwing/PlayerStatesController.h"
 
 namespace Game {
@@ -349,6 +350,10 @@ void BuildUnitOf(const Unit& unit, const TargetFigureLayout& figure, Engine::Tra
         buildUnit.UpdateFractureUnyieldingComponent();
 }
 
+// Metres around the launch point that a camera blend keeps clear of: at that distance the largest
+// stickman fills under half the screen's height.
+constexpr float kRigKeepOutRadius = 4.0f;
+
 void BuildLevel(const LevelFile& file, Engine::GameObject& root) {
     Engine::GameEngine& engine = root.GetEngine();
     root.AddComponent<LevelTemplate>();
@@ -384,6 +389,12 @@ void BuildLevel(const LevelFile& file, Engine::GameObject& root) {
         Engine::GameObject& rig = engine.Instantiate("ThrowRig", {.parent = &world.GetTransform()});
         rig.GetTransform().SetPosition(file.rig.position);
         rig.GetTransform().SetEulerAngles(file.rig.rotation);
+        // The camera's way back from following a throw passes over the slingshot and the
+        // stickman loaded in it, never through them.
+        auto* brain = root.GetComponentInChildren<Engine::CameraBrain>();
+        auto* launch = rig.GetComponentInChildren<LaunchPoint>();
+        if (brain != nullptr && launch != nullptr)
+            brain->AddKeepOut(launch->GetTransform(), kRigKeepOutRadius);
     }
     BuildBox(file.platform, world.GetTransform(), false);
     for (const Unit& unit : file.units)

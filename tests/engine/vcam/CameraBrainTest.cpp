@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/vcam/CameraBrain.h"
@@ -224,6 +225,40 @@ TEST(CameraBrain, AShakeMovesTheViewAcrossItsOwnAxesFadesOnUnscaledTimeAndEndsOn
     w.world.StepFrames(30);  // half a second of frames has passed
     EXPECT_FALSE(w.brain.IsShaking());
     ExpectNear(w.Position(), {0, 4, -6});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CameraBrain, ABlendPassesAroundAKeepOutSphereAndStillLandsOnItsShots) {
+    BrainWorld w(1.0f);
+    // From z = 10 back to z = -10, straight through an obstacle at the origin.
+    auto& away = w.Shot("away", 5, {0, 1, 10});
+    auto& home = w.Shot("home", 1, {0, 1, -10});
+    Engine::GameObject& obstacle = w.world.Create("Obstacle");
+    w.brain.AddKeepOut(obstacle.GetTransform(), 3.0f);
+    w.world.StepFrames(1);
+    ExpectNear(w.Position(), {0, 1, 10});
+    away.SetPriority(0);
+    float nearest = 1e9f;
+    while (true) {
+        w.world.StepFrames(1);
+        nearest = std::min(nearest, glm::length(w.Position()));
+        if (!w.brain.IsBlending())
+            break;
+    }
+    EXPECT_NEAR(nearest, 3.0f, 1e-3f) << "it went round, at the sphere's surface";
+    ExpectNear(w.Position(), {0, 1, -10});
+    (void)home;
+
+    // A shot inside the sphere is still reached: the sphere shrinks to the nearer end.
+    auto& close = w.Shot("close", 9, {0, 0, 1});
+    w.world.StepFrames(61);
+    ExpectNear(w.Position(), {0, 0, 1});
+    EXPECT_GE(glm::length(w.Position()), 1.0f - 1e-4f);
+    (void)close;
+    EXPECT_THROW(w.brain.AddKeepOut(obstacle.GetTransform(), 0.0f), Engine::InvalidOperationError);
 }
 
 }  // namespace

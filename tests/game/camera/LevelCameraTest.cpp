@@ -12,8 +12,13 @@
 #include "game/camera/CameraController.h"
 #include "game/camera/MainCameraPose.h"
 #include "game/core/events/Events.h"
+#include "game/throwing/BaseThrowStickmanController.h"
+#include "game/throwing/LaunchPoint.h"
+#include "game/throwing/PlayerController.h"
+#include "game/throwing/PlayerThrowView.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/GlmExpect.h"
+#include "tests/support/LevelRun.h"
 
 using namespace Game;
 using namespace Game::Events;
@@ -145,6 +150,48 @@ TEST(LevelCamera, BadRigDataNamesTheFileAndTheField) {
             EXPECT_EQ(error.Pointer(), c.pointer);
         }
     }
+}
+
+TEST(LevelCamera, TheWayBackFromFollowingAThrowPassesOverTheSlingshotNotThroughIt) {
+    // Two Muscular: one thrown at the wall, the other loaded in the rig while the camera comes
+    // back. Every frame of the blend back keeps the camera clear of the loaded stickman, which
+    // never fills the screen.
+    Testing::GameWorld game(Testing::ThrowPhaseOptions(
+        0, {{"BabyStickmanKey", 0}, {"MuscularStickmanKey", 2}}, Testing::ThrowScript(1)));
+    Testing::EnterThrowPhase(game);
+    auto* rig = game.GetEngine().FindObjectOfType<Game::PlayerController>();
+    const auto* launch = rig->GetGameObject().GetComponentInChildren<Game::LaunchPoint>();
+    auto* brain = game.GetEngine().FindObjectOfType<Engine::CameraBrain>();
+    const Engine::Camera& camera = *Engine::Camera::Main();
+    bool followed = false, cameBack = false;
+    float nearest = 1e9f, tallest = 0.0f;
+    for (int frame = 0; frame < 600 && !cameBack; ++frame) {
+        game.World().StepFrames(1);
+        if (game.CameraState() == TypeOf<RagdollCameraState>())
+            followed = true;
+        if (!followed || game.CameraState() != TypeOf<AimCameraState>())
+            continue;
+        nearest = std::min(nearest, glm::distance(camera.GetTransform().Position(),
+                                                  launch->GetTransform().Position()));
+        // The loaded stickman's height on the screen, from its feet to above its head.
+        const Game::BaseThrowStickmanController* loaded =
+            rig->GetGameObject().GetComponent<Game::PlayerThrowView>()->GetCurrentController();
+        if (loaded != nullptr) {
+            const glm::vec3 feet = loaded->GetTransform().Position();
+            const glm::vec3 head = feet + glm::vec3(0, 1.9f, 0);
+            const glm::vec3 a = camera.WorldToScreenPoint(feet);
+            const glm::vec3 b = camera.WorldToScreenPoint(head);
+            // In front of the camera, the part of it inside the screen.
+            const float low = std::max(0.0f, std::min(a.y, b.y));
+            const float high = std::min(1280.0f, std::max(a.y, b.y));
+            if (a.z > 0.0f && b.z > 0.0f && high > low)
+                tallest = std::max(tallest, (high - low) / 1280.0f);
+        }
+        cameBack = !brain->IsBlending();
+    }
+    ASSERT_TRUE(followed && cameBack);
+    EXPECT_GT(nearest, 3.9f) << "metres from the launch point";
+    EXPECT_LT(tallest, 0.5f) << "share of the screen's height";
 }
 
 }  // namespace
