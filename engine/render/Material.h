@@ -20,7 +20,8 @@ public:
     Material() = default;
     explicit Material(const glm::vec4& color) : _color(color) {}
 
-    // Linear RGBA, each 0..1. Alpha is kept for later transparent passes; surfaces draw opaque.
+    // Linear RGBA, each 0..1. Below an alpha of 1 the surface is see-through (a ghost): drawn
+    // after the opaque scene, showing only its own nearest surface over what lies behind.
     const glm::vec4& Color() const { return _color; }
     void SetColor(const glm::vec4& color) { _color = color; }
 

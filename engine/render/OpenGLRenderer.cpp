@@ -64,7 +64,7 @@ void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    fragColor = vec4(uColor.rgb * (ambient + diffuse * uLightColor), 1.0);
+    fragColor = vec4(uColor.rgb * (ambient + diffuse * uLightColor), uColor.a);
 }
 )";
 
@@ -628,6 +628,59 @@ void OpenGLRenderer::UploadInstances(const std::vector<glm::mat4>& models) {
                  models.data(), GL_STREAM_DRAW);
 }
 
+void OpenGLRenderer::DrawMeshes(const RenderFrame& frame, const glm::mat4& viewProjection,
+                                bool seeThrough) {
+    const auto isSeeThrough = [](const RenderBatch& batch) {
+        return batch.material->Color().a < 1.0f;
+    };
+    if (std::none_of(frame.batches.begin(), frame.batches.end(),
+                     [&](const RenderBatch& batch) { return isSeeThrough(batch) == seeThrough; }))
+        return;
+    const RenderSettings& settings = Settings();
+    glUseProgram(_litProgram);
+    glUniformMatrix4fv(Uniform(_litProgram, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    const glm::vec3 toLight = -glm::normalize(settings.lightDirection);
+    glUniform3fv(Uniform(_litProgram, "uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(Uniform(_litProgram, "uLightColor"), 1, glm::value_ptr(settings.lightColor));
+    glUniform3fv(Uniform(_litProgram, "uAmbientSky"), 1, glm::value_ptr(settings.ambientSky));
+    glUniform3fv(Uniform(_litProgram, "uAmbientGround"), 1, glm::value_ptr(settings.ambientGround));
+    const GLint color = Uniform(_litProgram, "uColor");
+    for (const RenderBatch& batch : frame.batches) {
+        if (isSeeThrough(batch) != seeThrough)
+            continue;
+        const GpuMesh& gpu = Upload(*batch.mesh);
+        if (gpu.vertexCount == 0)
+            continue;
+        UploadInstances(batch.models);
+        glUniform4fv(color, 1, glm::value_ptr(batch.material->Color()));
+        glBindVertexArray(gpu.vertexArray);
+        const auto draw = [&] {
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.vertexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(batch.models.size()));
+            ++_drawCalls;
+        };
+        if (!seeThrough) {
+            draw();
+            continue;
+        }
+        // A ghost shows only its own nearest surface, not its insides or its far side: its depth
+        // first, without colour, then its colour where it is that nearest surface, blended over
+        // what lies behind. Alpha is left alone so the frame stays opaque.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        draw();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        draw();
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+    }
+}
+
 void OpenGLRenderer::Draw(const RenderFrame& frame) {
     _context->MakeCurrent();
     ReleaseDeadMeshes();
@@ -654,29 +707,7 @@ void OpenGLRenderer::Draw(const RenderFrame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     const glm::mat4 viewProjection = frame.projection * frame.view;
-    if (!frame.batches.empty()) {
-        glUseProgram(_litProgram);
-        glUniformMatrix4fv(Uniform(_litProgram, "uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(viewProjection));
-        const glm::vec3 toLight = -glm::normalize(settings.lightDirection);
-        glUniform3fv(Uniform(_litProgram, "uToLight"), 1, glm::value_ptr(toLight));
-        glUniform3fv(Uniform(_litProgram, "uLightColor"), 1, glm::value_ptr(settings.lightColor));
-        glUniform3fv(Uniform(_litProgram, "uAmbientSky"), 1, glm::value_ptr(settings.ambientSky));
-        glUniform3fv(Uniform(_litProgram, "uAmbientGround"), 1,
-                     glm::value_ptr(settings.ambientGround));
-        const GLint color = Uniform(_litProgram, "uColor");
-        for (const RenderBatch& batch : frame.batches) {
-            const GpuMesh& gpu = Upload(*batch.mesh);
-            if (gpu.vertexCount == 0)
-                continue;
-            UploadInstances(batch.models);
-            glUniform4fv(color, 1, glm::value_ptr(batch.material->Color()));
-            glBindVertexArray(gpu.vertexArray);
-            glDrawElementsInstanced(GL_TRIANGLES, gpu.vertexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(batch.models.size()));
-            ++_drawCalls;
-        }
-    }
+    DrawMeshes(frame, viewProjection, false);
 
     if (!frame.shadows.empty()) {
         std::vector<glm::mat4> discs;
@@ -704,6 +735,8 @@ void OpenGLRenderer::Draw(const RenderFrame& frame) {
         glDepthMask(GL_TRUE);
     }
     DrawEffects(frame, viewProjection);
+    // Last of the world, so lines and dots behind a ghost show through it too.
+    DrawMeshes(frame, viewProjection, true);
     DrawUi(frame, size);
     glBindVertexArray(0);
 

@@ -75,6 +75,8 @@ private:
     void DrawUi(const RenderFrame& frame, glm::ivec2 size);
     void CreateEffectBuffers();
     void DrawEffects(const RenderFrame& frame, const glm::mat4& viewProjection);
+    // The opaque batches, or the see-through ones (a material's alpha below 1).
+    void DrawMeshes(const RenderFrame& frame, const glm::mat4& viewProjection, bool seeThrough);
 
     // Destroyed last, so GL objects are deleted while their context still exists.
     std::unique_ptr<GraphicsContext> _context;

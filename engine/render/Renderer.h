@@ -14,7 +14,9 @@
 // drawn LineRenderer as a ribbon of triangles in world space that turns to face the camera at
 // each point (neighbouring segments share their edge, so a many-point arc bends smoothly), all
 // lines in one vertex list; and every live particle of the active ParticleEffects as one
-// camera-facing dot, all of them one instanced draw. An Animator poses the renderers on its
+// camera-facing dot, all of them one instanced draw. Meshes whose material's alpha is below 1
+// are ghosts, drawn last of the world so all of it shows through them, each batch showing only
+// its own nearest surface, blended over what lies behind. An Animator poses the renderers on its
 // object and below it (see Animator.h): the collected model matrices carry the pose, the
 // Transforms never do.
 //

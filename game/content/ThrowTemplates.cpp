@@ -20,6 +20,7 @@
 #include "game/throwing/DeactivateTriggerView.h"
 #include "game/throwing/LaunchPoint.h"
 #include "game/throwing/PlayerController.h"
+#include "game/throwing/PlayerGhostView.h"
 #include "game/throwing/PlayerRotationView.h"
 #include "game/throwing/PlayerRubberView.h"
 #include "game/throwing/PlayerStickmanContainerView.h"
@@ -143,9 +144,10 @@ void BuildThrowRig(Engine::GameObject& root) {
     projection.SetTargetSphere(&targetSphere);
     auto& thrower = root.AddComponent<PlayerThrowView>();
     thrower.SetLaunchPoint(&launchPoint);
+    auto& ghost = root.AddComponent<PlayerGhostView>();
     controller.SetViews({Engine::Ref<PlayerView>(&rotation), Engine::Ref<PlayerView>(&rubber),
                          Engine::Ref<PlayerView>(&container), Engine::Ref<PlayerView>(&projection),
-                         Engine::Ref<PlayerView>(&thrower)});
+                         Engine::Ref<PlayerView>(&thrower), Engine::Ref<PlayerView>(&ghost)});
 }
 
 // ---- the thrown stickmen ---------------------------------------------------------------------

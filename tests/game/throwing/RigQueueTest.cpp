@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/events/Events.h"
 #include "game/merge/MergeStickmanKinds.h"
 #include "game/throwing/LaunchPoint.h"
@@ -174,6 +178,41 @@ TEST(RigQueue, TheLastThrowReportsTheShotThenTheEmptyRigThenNoneLeft) {
     Aim(world, 0.5f);
     Release();
     EXPECT_TRUE(world.Bus().raised.empty());
+}
+
+TEST(RigQueue, TheStickmanWaitingInTheRigShowsThroughAndTurnsSolidWhenThrown) {
+    ThrowWorld world;
+    PlayerController& rig = world.Rig();
+    Raise(LevelEvents::OnInitStickmanContainer({kGirl, kGirl}));
+    BaseThrowStickmanController* first = ThrowWorld::Loaded(rig);
+    ASSERT_NE(first, nullptr);
+    const auto materialsOf = [](const BaseThrowStickmanController& stickman) {
+        std::vector<const Engine::Material*> materials;
+        for (const auto* renderer :
+             stickman.GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>(true))
+            for (const auto& material : renderer->SharedMaterials())
+                materials.push_back(material.Get());
+        return materials;
+    };
+    const auto seeThrough = [&](const BaseThrowStickmanController& stickman) {
+        const std::vector<const Engine::Material*> materials = materialsOf(stickman);
+        return !materials.empty() &&
+               std::all_of(materials.begin(), materials.end(), [](const Engine::Material* m) {
+                   return m != nullptr && m->Color().a < 1.0f;
+               });
+    };
+    EXPECT_TRUE(seeThrough(*first));
+    Aim(world, 0.5f);
+    Release();
+    BaseThrowStickmanController* second = ThrowWorld::Loaded(rig);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(seeThrough(*second)) << "the next one waits as a ghost";
+    const std::vector<const Engine::Material*> thrown = materialsOf(*first);
+    ASSERT_FALSE(thrown.empty());
+    for (const Engine::Material* material : thrown) {
+        EXPECT_FLOAT_EQ(material->Color().a, 1.0f) << "solid in flight";
+        EXPECT_EQ(material->Name(), "GirlMergeStickman") << "its own material again";
+    }
 }
 
 TEST(RigQueue, AReleaseBeforeTheRubberIsStretchedThrowsNothing) {
