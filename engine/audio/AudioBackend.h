@@ -11,7 +11,10 @@
 //
 // Samples are one channel at AudioSampleRate, in -1..1 (the mixer's limiter keeps them there).
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -36,6 +39,11 @@ public:
     // What is playing: "null", "wav <file>", "OpenAL <device>".
     virtual std::string Describe() const = 0;
 };
+
+// A sample as 16-bit PCM stores it (WAV files, OpenAL buffers), rounded to the nearest step.
+inline std::int16_t ToPcm16(float sample) {
+    return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+}
 
 // Frames owed for the time passed, with the fraction of a frame carried to the next call, so
 // that 60 frames of 1/60 s are exactly one second of sound.

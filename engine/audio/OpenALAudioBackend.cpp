@@ -98,8 +98,7 @@ void OpenALAudioBackend::Submit(std::span<const float> frames) {
     d.scratch.resize(size);
     for (std::size_t first = 0; first + size <= frames.size() && !d.free.empty(); first += size) {
         for (std::size_t i = 0; i < size; ++i)
-            d.scratch[i] = static_cast<std::int16_t>(
-                std::lround(std::clamp(frames[first + i], -1.0f, 1.0f) * 32767.0f));
+            d.scratch[i] = ToPcm16(frames[first + i]);
         const ALuint buffer = d.free.back();
         d.free.pop_back();
         alBufferData(buffer, AL_FORMAT_MONO16, d.scratch.data(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace Engine::Synth {
@@ -158,6 +159,12 @@ void FadeEnd(AudioClip& clip) {
         clip.samples[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
 }
 
+// The last step of every one-shot recipe: brought to its volume, ending at silence.
+AudioClip Finished(AudioClip clip, float volume) {
+    Normalize(clip, volume);
+    FadeEnd(clip);
+    return clip;
+}
 }  // namespace
 
 AudioClip Tone(const ToneParams& p) {
@@ -201,9 +208,7 @@ AudioClip Noise(const NoiseParams& p) {
             level *= 1.0f - p.swellDepth * (0.5f + 0.5f * std::cos(TwoPi * p.swellHz * t));
         clip.samples[i] = s * level;
     }
-    Normalize(clip, p.volume);
-    FadeEnd(clip);
-    return clip;
+    return Finished(std::move(clip), p.volume);
 }
 
 AudioClip Thud(const ThudParams& p) {
@@ -226,9 +231,7 @@ AudioClip Thud(const ThudParams& p) {
         // A little saturation gives the body weight without more level.
         clip.samples[i] = std::tanh(1.6f * s);
     }
-    Normalize(clip, p.volume);
-    FadeEnd(clip);
-    return clip;
+    return Finished(std::move(clip), p.volume);
 }
 
 AudioClip Bell(const BellParams& p) {
@@ -254,9 +257,7 @@ AudioClip Bell(const BellParams& p) {
             s += levels[k] * partials[k].Next();
         sample = s * strike.Next();
     }
-    Normalize(clip, p.volume);
-    FadeEnd(clip);
-    return clip;
+    return Finished(std::move(clip), p.volume);
 }
 
 AudioClip Debris(const DebrisParams& p) {
@@ -297,9 +298,7 @@ AudioClip Debris(const DebrisParams& p) {
     Normalize(body, p.rumble * std::max(peakGrains, 1e-6f));
     for (std::size_t i = 0; i < clip.samples.size(); ++i)
         clip.samples[i] += body.samples[i];
-    Normalize(clip, p.volume);
-    FadeEnd(clip);
-    return clip;
+    return Finished(std::move(clip), p.volume);
 }
 
 AudioClip Creak(const CreakParams& p) {

@@ -80,8 +80,7 @@ void WavAudioBackend::Submit(std::span<const float> frames) {
         return;
     _buffer.resize(frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i)
-        _buffer[i] =
-            static_cast<std::int16_t>(std::lround(std::clamp(frames[i], -1.0f, 1.0f) * 32767.0f));
+        _buffer[i] = ToPcm16(frames[i]);
     // Little-endian on every machine the game is built for, as WAV is.
     _out.write(reinterpret_cast<const char*>(_buffer.data()),
                static_cast<std::streamsize>(_buffer.size() * sizeof(std::int16_t)));

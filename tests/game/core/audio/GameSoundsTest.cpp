@@ -9,10 +9,17 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/WavAudioBackend.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "game/core/audio/GameAudio.h"
 #include "game/core/audio/GameSounds.h"
+#include "game/core/events/LevelEvents.h"
 #include "game/core/events/PlayerEvents.h"
 #include "game/core/storage/SettingsStorage.h"
+#include "game/merge/board/PanelPlatesView.h"
+#include "game/merge/board/PlateController.h"
 #include "tests/support/LevelRun.h"
 #include "tests/support/SoundMeasure.h"
 
@@ -67,7 +74,8 @@ void Finish(std::unique_ptr<GameWorld>& game, const std::filesystem::path& file,
     const Engine::Audio& audio = *game->GetEngine().GetModule<Engine::Audio>();
     for (std::string_view sound :
          {GameSounds::RubberStretch, GameSounds::ThrowWhoosh, GameSounds::HitThud,
-          GameSounds::Crumble, GameSounds::WinStinger})
+          GameSounds::Crumble, GameSounds::WinStinger, GameSounds::ButtonTap, GameSounds::BuyClick,
+          GameSounds::MergeChime})
         out.starts[sound] = audio.Starts(sound);
     out.stats = audio.GetMixer().Stats();
     game.reset();
@@ -132,6 +140,64 @@ TEST(GameSounds, ATowersCollapseIsARumbleUnderTheCeiling) {
     // A hundred figures falling are a few crumbles a second, not a hundred.
     EXPECT_GT(run.stats.requestsMerged, 50u);
     EXPECT_LT(run.starts[GameSounds::Crumble], 60u);
+}
+
+// The finger's script, to add actions to after the game has started; a press and release at
+// `at` from the next frame on, then `frames` frames stepped.
+void Tap(GameWorld& game, glm::vec2 at, int frames = 30) {
+    auto& finger = dynamic_cast<Engine::ScriptedInputSource&>(Engine::Input::Current().Source());
+    const std::int64_t start = game.GetEngine().GetTime().FrameCount() + 1;
+    finger.Down(start, at).Up(start + 2);
+    game.World().StepFrames(frames);
+}
+
+void Drag(GameWorld& game, glm::vec2 from, glm::vec2 to) {
+    auto& finger = dynamic_cast<Engine::ScriptedInputSource&>(Engine::Input::Current().Source());
+    const std::int64_t start = game.GetEngine().GetTime().FrameCount() + 1;
+    finger.Down(start, from).Move(start + 2, to, 30).Up(start + 40);
+    game.World().StepFrames(120);
+}
+
+// Where a finger presses to take what stands on plate `index`.
+glm::vec2 Plate(GameWorld& game, int index) {
+    const auto& plates = game.GetEngine().FindObjectOfType<PanelPlatesView>()->PlateUnits();
+    const glm::vec3 body = plates.at(static_cast<std::size_t>(index))->GetTransform().Position() +
+                           glm::vec3(0.0f, 0.3f, 0.0f);
+    return glm::vec2(Engine::Camera::Main()->WorldToScreenPoint(body));
+}
+
+glm::vec2 ButtonNamed(GameWorld& game, const std::string& name) {
+    for (Engine::Button* button : game.GetEngine().FindObjectsOfType<Engine::Button>())
+        if (button->GetGameObject().Name() == name)
+            return button->ScreenRect().Center();
+    throw std::runtime_error("no button " + name);
+}
+
+TEST(GameSounds, TheBoardClicksForAPurchaseAndChimesHigherUpTheMergeChain) {
+    Testing::TempDir dir;
+    const auto file = dir.Path() / "board.wav";
+    // Past the tutorial with money, two Teenagers and two Babies: [Teen, Teen, Baby, Baby, -, -].
+    Testing::GameWorldOptions options{.seed = Testing::ReturningPlayer(0, 1000)};
+    options.seed.emplace_back("TeenagerStickmanKey", 2);
+    options.input.emplace();
+    auto game = std::make_unique<GameWorld>(Recorded(std::move(options), file));
+    FrameOf<Events::LevelEvents::OnMergeStickmanAddedMerge> merged(game->GetEngine());
+    game->Start();
+    Tap(*game, ButtonNamed(*game, "BuyButton"));
+    Drag(*game, Plate(*game, 2), Plate(*game, 3));  // two Babies make a Teenager
+    Drag(*game, Plate(*game, 0), Plate(*game, 1));  // two Teenagers make a Girl
+    ASSERT_EQ(merged.frames.size(), 2u);
+    Recording run;
+    Finish(game, file, run);
+    EXPECT_EQ(run.starts[GameSounds::ButtonTap], 1u);
+    EXPECT_EQ(run.starts[GameSounds::BuyClick], 1u);
+    EXPECT_EQ(run.starts[GameSounds::MergeChime], 2u);
+    // The Girl is a step further up the chain than the Teenager: her chime rings higher.
+    const auto brightness = [&](std::size_t merge) {
+        return Testing::ZeroCrossingRate(
+            Between(run.wav.samples, merged.Seconds(merge) + 0.01, merged.Seconds(merge) + 0.25));
+    };
+    EXPECT_GT(brightness(1), 1.05f * brightness(0));
 }
 
 TEST(GameSounds, TheSoundSettingsReachTheMixAtTheStartAndWhenTheyChange) {
