@@ -14,7 +14,7 @@ constexpr float Rate = static_cast<float>(AudioSampleRate);
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
 
 std::size_t FramesOf(float seconds) {
-    return static_cast<std::size_t>(std::max(0.0f, seconds) * Rate + 0.5f);
+    return static_cast<std::size_t>(std::lround(std::max(0.0f, seconds) * Rate));
 }
 
 // White noise in -1..1 from xorshift32: tiny, and the same sequence everywhere for a seed.
