@@ -1,5 +1,7 @@
 #include "game/throwing/ThrowStickmanImpactView.h"
 
+#include "engine/audio/Audio.h"
+#include "game/core/audio/GameSounds.h"
 #include "game/core/events/EventHolder.h"
 #include "game/core/events/PlayerEvents.h"
 #include "game/throwing/ThrowStickmanPhysicsView.h"
@@ -18,8 +20,13 @@ void ThrowStickmanImpactView::OnInitedDisable() {
 }
 
 void ThrowStickmanImpactView::OnTriggered(const glm::vec3& pos) {
-    if (const ThrowStickmanPhysicsView* physics = _physicsView.Get())
-        Raise(Events::PlayerEvents::OnStickmanImpact(pos, physics->Momentum()));
+    const ThrowStickmanPhysicsView* physics = _physicsView.Get();
+    if (physics == nullptr)
+        return;
+    const float momentum = physics->Momentum();
+    Engine::Audio::Play(GameSounds::HitThud, {.volume = GameSounds::HitVolume(momentum),
+                                              .pitch = GameSounds::HitPitch(momentum)});
+    Raise(Events::PlayerEvents::OnStickmanImpact(pos, momentum));
 }
 
 }  // namespace Game

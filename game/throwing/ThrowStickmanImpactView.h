@@ -1,8 +1,8 @@
 #pragma once
 // ThrowStickmanImpactView: how hard the stickman hit. At its first hit (the model's OnTriggered)
 // it raises PlayerEvents::OnStickmanImpact with the hit's position and the momentum its bodies
-// brought, by which the game scales the hit's feedback (the camera's shake): a Baby's hit is a
-// nudge, a Fat's a jolt.
+// brought, by which the game scales the hit's feedback (the camera's shake, and the thud it
+// plays): a Baby's hit is a nudge and a knock, a Fat's a jolt and a thump.
 
 #include <glm/glm.hpp>
 

@@ -2,10 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/GameEngine.h"
 #include "engine/physics/Physics.h"
-#include "game/core/audio/GameSounds.h"
 #include "game/core/config/Configuration.h"
 #include "game/structure/BuildStickmanController.h"
 #include "game/throwing/PlayerGeneralConfig.h"
@@ -123,13 +121,6 @@ void ThrowStickmanPhysicsView::OnThrow(const glm::vec3& dir) {
 }
 
 void ThrowStickmanPhysicsView::OnTriggered(const glm::vec3& pos) {
-    // The thud carries the stickman's momentum: a Baby knocks, a Fat thumps.
-    float impulse = 0.0f;
-    for (const Engine::Rigidbody* body : {_throwRb.Get(), _hipsRb.Get()})
-        if (body != nullptr)
-            impulse += body->Mass() * glm::length(body->Velocity());
-    Engine::Audio::Play(GameSounds::HitThud, {.volume = GameSounds::HitVolume(impulse),
-                                              .pitch = GameSounds::HitPitch(impulse)});
     // Each punch is applied by its figure later; the list holds figures that exist now.
     for (const Punch& punch : FindPunches(pos))
         punch.figure->AddThrowForce(punch.direction, punch.magnitude);

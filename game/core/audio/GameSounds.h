@@ -5,7 +5,7 @@
 // Who plays what, at the moment it happens:
 //   RubberStretch  the rubber view, while the band stretches; its pitch follows the stretch
 //   ThrowWhoosh    the throw view, as the loaded stickman leaves
-//   HitThud        the thrown stickman, at its hit; loud by the impulse it brings (HitVolume)
+//   HitThud        the thrown stickman's impact view, at its hit; loud by its momentum (HitVolume)
 //   Crumble        a target figure turning ragdoll; merged by the mixer, so a collapse of a
 //                  hundred figures is a rumble of a few starts a second, not a hundred clicks
 //   MergeChime     the board, at a merge; higher for each step up the merge chain (ChimePitch)
