@@ -11,6 +11,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -116,6 +117,21 @@ nlohmann::json Screens(Engine::GameEngine& engine) {
             {"widgets", std::move(widgets)}};
 }
 
+// The floating labels showing now (a merge's new kind over the board, "Hold to aim" by the
+// finger), with their rectangles in screen pixels from the bottom left.
+nlohmann::json FloatingTexts(Engine::GameEngine& engine) {
+    nlohmann::json labels = nlohmann::json::array();
+    for (const Engine::FloatingText* label : engine.FindObjectsOfType<Engine::FloatingText>()) {
+        const auto* rect = label->GetComponent<Engine::RectTransform>();
+        if (!label->IsShowing() || rect == nullptr)
+            continue;
+        const Engine::UiRect area = rect->ScreenRect();
+        labels.push_back({{"text", label->ShownText()},
+                          {"rect", {area.min.x, area.min.y, area.size.x, area.size.y}}});
+    }
+    return labels;
+}
+
 // The level flow of the current level: its controllers' states, the destruction as the in-game
 // screen shows it, the clean-up's counts, the rig's stickmen left and aim, and each build unit's
 // pieces.
@@ -188,6 +204,7 @@ nlohmann::json BuildReport(Engine::GameEngine& engine, int frames) {
         {"store", std::move(store)},
         {"plates", Plates(engine)},
         {"screens", Screens(engine)},
+        {"floatingTexts", FloatingTexts(engine)},
         {"levelFlow", LevelFlow(engine)},
     };
 }

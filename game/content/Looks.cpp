@@ -2,6 +2,10 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingText.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Game {
 
@@ -17,6 +21,22 @@ Engine::MeshRenderer& AddLook(Engine::Transform& parent, Engine::PrimitiveType t
     renderer.SetSharedMaterial(engine.GetResources().Load<Engine::Material>(material));
     renderer.SetCastShadows(false);
     return renderer;
+}
+
+Engine::FloatingText& AddFloatingLabel(Engine::Transform& parent, const std::string& name,
+                                       float fontSize) {
+    Engine::GameEngine& engine = parent.GetEngine();
+    Engine::GameObject& layer = engine.CreateGameObject(name, &parent);
+    layer.AddComponent<Engine::Canvas>().SetSortOrder(1);
+    Engine::GameObject& label = engine.CreateGameObject("Label", &layer.GetTransform());
+    label.AddComponent<Engine::RectTransform>().SetSizeDelta({560.0f, fontSize * 1.6f});
+    auto& text = label.AddComponent<Engine::Text>();
+    text.SetFontSize(fontSize);
+    text.SetBold(true);
+    text.SetEffect(Engine::TextEffect::Outline);
+    text.SetEffectColor({0.1f, 0.1f, 0.15f, 0.85f});
+    text.SetEffectDistance(3.0f);
+    return label.AddComponent<Engine::FloatingText>();
 }
 
 }  // namespace Game

@@ -11,8 +11,9 @@
 #include "engine/render/MeshRenderer.h"
 
 namespace Engine {
+class FloatingText;
 class Transform;
-}
+}  // namespace Engine
 
 namespace Game {
 
@@ -23,5 +24,11 @@ Engine::MeshRenderer& AddLook(Engine::Transform& parent, Engine::PrimitiveType t
                               const std::string& material, const glm::vec3& scale,
                               const glm::vec3& position = glm::vec3(0.0f),
                               const std::string& name = "Look");
+
+// A floating label of its own over the scene (FloatingText.h): a canvas above the screens'
+// plain ones (sort order 1) under `parent`, holding one bold outlined label of `fontSize`
+// reference pixels, wide enough for a short line. Hidden until shown.
+Engine::FloatingText& AddFloatingLabel(Engine::Transform& parent, const std::string& name,
+                                       float fontSize);
 
 }  // namespace Game

@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/trajectory/TrajectoryPredictor.h"
+#include "engine/ui/FloatingText.h"
 #include "game/content/Looks.h"
 #include "game/content/MergeStickmanTemplates.h"
 #include "game/core/config/Configuration.h"
@@ -21,6 +22,7 @@
 #include "game/throwing/LaunchPoint.h"
 #include "game/throwing/PlayerController.h"
 #include "game/throwing/PlayerGhostView.h"
+#include "game/throwing/PlayerHoldHintView.h"
 #include "game/throwing/PlayerRotationView.h"
 #include "game/throwing/PlayerRubberView.h"
 #include "game/throwing/PlayerStickmanContainerView.h"
@@ -145,9 +147,12 @@ void BuildThrowRig(Engine::GameObject& root) {
     auto& thrower = root.AddComponent<PlayerThrowView>();
     thrower.SetLaunchPoint(&launchPoint);
     auto& ghost = root.AddComponent<PlayerGhostView>();
+    auto& hint = root.AddComponent<PlayerHoldHintView>();
+    hint.SetLabel(&AddFloatingLabel(rig, "Hints", 44.0f));
     controller.SetViews({Engine::Ref<PlayerView>(&rotation), Engine::Ref<PlayerView>(&rubber),
                          Engine::Ref<PlayerView>(&container), Engine::Ref<PlayerView>(&projection),
-                         Engine::Ref<PlayerView>(&thrower), Engine::Ref<PlayerView>(&ghost)});
+                         Engine::Ref<PlayerView>(&thrower), Engine::Ref<PlayerView>(&ghost),
+                         Engine::Ref<PlayerView>(&hint)});
 }
 
 // ---- the thrown stickmen ---------------------------------------------------------------------

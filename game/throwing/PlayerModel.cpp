@@ -10,10 +10,12 @@ void PlayerModel::CallLoadEvent(BaseThrowStickmanController& baseThrowStickmanCo
 }
 
 void PlayerModel::CallShootEvent() const {
-    if (_isItReadyToShoot)
+    if (_isItReadyToShoot) {
         OnShoot.Invoke();
-    else
-        OnAimingStop.Invoke();
+        return;
+    }
+    OnShootTooEarly.Invoke();
+    OnAimingStop.Invoke();
 }
 
 void PlayerModel::CallAimingStartEvent() {

@@ -25,6 +25,9 @@ public:
     Engine::CallbackList<> OnAimingStart;
     Engine::CallbackList<const glm::vec3&> OnAiming;
     Engine::CallbackList<> OnAimingStop;
+    // A release came before the rubber was fully stretched: nothing is thrown (OnAimingStop
+    // follows), and the rig tells the player to hold on.
+    Engine::CallbackList<> OnShootTooEarly;
     Engine::CallbackList<const std::vector<Engine::TypeId>&> OnInitStickmanContainer;
     Engine::CallbackList<int> OnStickmanCountUpdate;
     Engine::CallbackList<> OnDrawStart;

@@ -1,5 +1,7 @@
 #include "game/throwing/PlayerRubberView.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "game/core/audio/GameSounds.h"
@@ -15,18 +17,21 @@ void PlayerRubberView::OnInitedEnable() {
     PlayerModel& model = *Model();
     model.OnAimingStart.Add({this, &PlayerRubberView::OnAimingStart});
     model.OnAimingStop.Add({this, &PlayerRubberView::OnAimingStop});
+    model.OnShootTooEarly.Add({this, &PlayerRubberView::OnShootTooEarly});
 }
 
 void PlayerRubberView::OnInitedDisable() {
     // The stretch's completion reaches into this view: it must not outlive the subscription.
     _doShootTension.Kill();
     _doDefaultTension.Kill();
+    _doWobble.Kill();
     StopStretchSound(0.02f);
     PlayerModel* model = Model();
     if (model == nullptr)
         return;
     model->OnAimingStart.Remove({this, &PlayerRubberView::OnAimingStart});
     model->OnAimingStop.Remove({this, &PlayerRubberView::OnAimingStop});
+    model->OnShootTooEarly.Remove({this, &PlayerRubberView::OnShootTooEarly});
 }
 
 void PlayerRubberView::OnAimingStart() {
@@ -35,6 +40,8 @@ void PlayerRubberView::OnAimingStart() {
         return;
     if (_doDefaultTension.IsPlaying())
         _doDefaultTension.Kill();
+    if (_doWobble.IsPlaying())
+        _doWobble.Kill();
     // Two stretches at once would let the older one's completion arm the newer one early.
     if (_doShootTension.IsPlaying())
         _doShootTension.Kill();
@@ -76,7 +83,8 @@ void PlayerRubberView::StopStretchSound(float fadeSeconds) {
 
 void PlayerRubberView::OnAimingStop() {
     Engine::Transform* point = _launchRubberPoint.Get();
-    if (point == nullptr)
+    // A wobble is its own way back to rest.
+    if (point == nullptr || _doWobble.IsPlaying())
         return;
     if (_doShootTension.IsPlaying())
         _doShootTension.Kill();
@@ -87,6 +95,35 @@ void PlayerRubberView::OnAimingStop() {
     _doDefaultTension =
         Engine::DOLocalMove(*point, _defaultPos, config.GetRubberTensionDurationOut())
             .SetEase(config.GetRubberTensionEaseOut());
+}
+
+void PlayerRubberView::OnShootTooEarly() {
+    Engine::Transform* point = _launchRubberPoint.Get();
+    if (point == nullptr)
+        return;
+    _doShootTension.Kill();
+    _doDefaultTension.Kill();
+    _doWobble.Kill();
+    StopStretchSound(0.04f);
+    // Back to rest while swinging side to side, the swing dying out: a band let go too soon.
+    const glm::vec3 from = point->LocalPosition();
+    _wobble = 0.0f;
+    _doWobble =
+        Engine::Tweens::To([this] { return _wobble; }, [this](float value) { _wobble = value; },
+                           1.0f, kWobbleSeconds)
+            .SetEase(Engine::Ease::Linear)
+            .SetTarget(*this)
+            .OnUpdate([this, from] {
+                Engine::Transform* band = _launchRubberPoint.Get();
+                if (band == nullptr)
+                    return;
+                constexpr float kTwoPi = 6.2831853f;
+                const float swing = kWobbleAmplitude * (1.0f - _wobble) *
+                                    std::sin(kTwoPi * kWobbleSwings * _wobble);
+                band->SetLocalPosition(
+                    glm::mix(from, _defaultPos, Engine::Evaluate(Engine::Ease::OutQuad, _wobble)) +
+                    glm::vec3(swing, 0.0f, 0.0f));
+            });
 }
 
 }  // namespace Game

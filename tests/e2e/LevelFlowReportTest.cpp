@@ -120,4 +120,27 @@ TEST(LevelFlowReport, TheSameSwipeAimsTheRigTheSameAtEveryFrameRate) {
     }
 }
 
+TEST(LevelFlowReport, AFlickReleasedBeforeTheRigIsReadySaysHoldToAimAboveTheFinger) {
+    // A first launch's throw phase: a press at (200, 500) let go five frames later, before the
+    // 0.35 s stretch is done.
+    TempDir save;
+    const nlohmann::json actions = {{{"frame", 30}, {"action", "down"}, {"x", 200}, {"y", 500}},
+                                    {{"frame", 35}, {"action", "up"}}};
+    const nlohmann::json report = Report(save, actions, 45);
+    EXPECT_EQ(report["levelFlow"]["controllers"]["CameraController"], "AimCameraState")
+        << "nothing was thrown";
+    const nlohmann::json& labels = report["floatingTexts"];
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]["text"], "Hold to aim");
+    const auto& rect = labels[0]["rect"];
+    const float x = rect[0].get<float>() + rect[2].get<float>() / 2;
+    const float y = rect[1].get<float>() + rect[3].get<float>() / 2;
+    EXPECT_NEAR(x, 200.0f, 1.0f);
+    EXPECT_GT(y, 500.0f) << "above the finger";
+    EXPECT_LT(y, 700.0f);
+    // Without the flick there is nothing floating.
+    TempDir calm;
+    EXPECT_TRUE(Report(calm, nlohmann::json::array(), 45)["floatingTexts"].empty());
+}
+
 }  // namespace

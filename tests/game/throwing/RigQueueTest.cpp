@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/events/Events.h"
 #include "game/merge/MergeStickmanKinds.h"
 #include "game/throwing/LaunchPoint.h"
+#include "game/throwing/PlayerHoldHintView.h"
+#include "game/throwing/PlayerRubberView.h"
 #include "game/throwing/PlayerStickmanContainerView.h"
 #include "tests/game/throwing/ThrowWorld.h"
+#include "tests/support/GlmExpect.h"
 
 namespace ThrowTesting {
 namespace {
@@ -226,7 +230,23 @@ TEST(RigQueue, AReleaseBeforeTheRubberIsStretchedThrowsNothing) {
     Aim(world, 0.2f);
     EXPECT_FALSE(rig.Model().IsItReadyToShoot());
     Release();
+    // The band wobbles back to rest, swinging side to side, and the rig says to hold on.
+    const auto* rubber = rig.GetGameObject().GetComponent<PlayerRubberView>();
+    const auto* hint = rig.GetGameObject().GetComponent<PlayerHoldHintView>();
+    EXPECT_TRUE(rubber->IsWobbling());
+    EXPECT_EQ(hint->GetLabel()->ShownText(), "Hold to aim");
+    float widest = 0.0f;
+    for (int frame = 0; frame < 10; ++frame) {
+        world.World().StepFrames(1);
+        widest = std::max(widest, std::abs(rubber->GetLaunchRubberPoint()->LocalPosition().x -
+                                           rubber->GetDefaultPos().x));
+    }
+    EXPECT_GT(widest, 0.03f) << "metres sideways";
     world.World().StepSeconds(0.5f);
+    EXPECT_FALSE(rubber->IsWobbling());
+    Testing::ExpectNear(rubber->GetLaunchRubberPoint()->LocalPosition(), rubber->GetDefaultPos());
+    world.World().StepSeconds(1.0f);
+    EXPECT_EQ(hint->GetLabel()->ShownText(), "") << "the hint has floated away";
     EXPECT_TRUE(world.Bus().raised.empty());
     EXPECT_EQ(ThrowWorld::Loaded(rig), man);
     EXPECT_FALSE(man->Model().IsItThrowed());
