@@ -159,6 +159,20 @@ std::vector<MeshVertex> Mesh::GenerateCylinder(float radius, float height, int s
     return out;
 }
 
+std::vector<MeshVertex> Mesh::GenerateCone(float radius, float height, int segments) {
+    RequireSegments(segments, 3, "segments");
+    const float h = height * 0.5f;
+    // The side's normal leans up by the slope: (height, radius) in the profile's (out, up) plane.
+    const glm::vec2 slope = glm::normalize(glm::vec2(height, radius));
+    std::vector<MeshVertex> out;
+    Lathe({{0.0f, h, slope}, {radius, -h, slope}}, segments, out);
+    const ProfileRing rim{radius, -h, {0, -1}};
+    const MeshVertex centre{{0, -h, 0}, {0, -1, 0}};
+    for (int j = 0; j < segments; ++j)
+        out.insert(out.end(), {centre, RingVertex(rim, j + 1, segments), RingVertex(rim, j, segments)});
+    return out;
+}
+
 std::vector<MeshVertex> Mesh::GeneratePlane(const glm::vec2& size) {
     const float x = size.x * 0.5f;
     const float z = size.y * 0.5f;
@@ -179,12 +193,14 @@ std::vector<MeshVertex> Mesh::Generate(PrimitiveType type) {
             return GenerateCylinder(0.5f, 2.0f);
         case PrimitiveType::Plane:
             return GeneratePlane(glm::vec2(1.0f));
+        case PrimitiveType::Cone:
+            return GenerateCone(0.5f, 2.0f);
     }
     return {};
 }
 
 Ref<Mesh> Mesh::Primitive(ResourceStore& store, PrimitiveType type) {
-    static const char* const names[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane"};
+    static const char* const names[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Cone"};
     // A name no content file can take, so a shipped asset never shadows a primitive.
     const std::string name = fmt::format("primitive:{}", names[static_cast<int>(type)]);
     if (Ref<Mesh> found = store.Load<Mesh>(name))
@@ -194,7 +210,7 @@ Ref<Mesh> Mesh::Primitive(ResourceStore& store, PrimitiveType type) {
 
 void Mesh::Load(const JsonReader& json, ResourceStore& /*store*/) {
     const std::size_t shape =
-        json["shape"].Choice({"box", "sphere", "capsule", "cylinder", "plane"});
+        json["shape"].Choice({"box", "sphere", "capsule", "cylinder", "plane", "cone"});
     SetVertices(Generate(static_cast<PrimitiveType>(shape)));
 }
 

@@ -9,7 +9,8 @@
 //   sphere    diameter 1 (SphereCollider radius 0.5);
 //   capsule   diameter 1, height 2 along Y, caps included (CapsuleCollider 0.5 / 2);
 //   cylinder  diameter 1, height 2 along Y;
-//   plane     1 x 1 on XZ, facing +Y.
+//   plane     1 x 1 on XZ, facing +Y;
+//   cone      base diameter 1, height 2 along Y, apex up, centred (no collider of its own).
 // Mesh::Primitive(store, type) gives the shared one of each, made on first request and kept in
 // the resource store; the Generate* functions build other sizes (a capsule whose caps must keep
 // their shape under a different height cannot be made by scaling).
@@ -17,7 +18,8 @@
 // Normals are unit length and point out of the surface; curved faces have smooth normals, flat
 // faces (box sides, cylinder caps, the plane) the face's own.
 //
-// Content asset: { "class": "Mesh", "shape": "box" | "sphere" | "capsule" | "cylinder" | "plane" }.
+// Content asset: { "class": "Mesh", "shape": "box" | "sphere" | "capsule" | "cylinder" | "plane" |
+// "cone" }.
 
 #include <cstdint>
 #include <vector>
@@ -33,7 +35,7 @@ struct MeshVertex {
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
 };
 
-enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane };
+enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Cone };
 
 class Mesh final : public Asset {
 public:
@@ -64,6 +66,8 @@ public:
                                                    int capRings = 6);
     static std::vector<MeshVertex> GenerateCylinder(float radius, float height, int segments = 24);
     static std::vector<MeshVertex> GeneratePlane(const glm::vec2& size);
+    // Apex up at height / 2, base down, with a flat base.
+    static std::vector<MeshVertex> GenerateCone(float radius, float height, int segments = 24);
 
     void Load(const JsonReader& json, ResourceStore& store) override;
 

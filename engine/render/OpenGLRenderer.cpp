@@ -687,7 +687,7 @@ void OpenGLRenderer::Draw(const RenderFrame& frame) {
     const glm::ivec2 size = frame.hasCamera ? frame.screen : glm::max(_size, glm::ivec2(1));
     ResizeTargets(size);
     _drawCalls = 0;
-    const RenderSettings& settings = Settings();
+    const RenderSettings& settings = frame.settings;
 
     glBindFramebuffer(GL_FRAMEBUFFER, _msFramebuffer);
     glViewport(0, 0, size.x, size.y);

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -294,8 +295,25 @@ void Renderer::RequestScreenshot(std::filesystem::path file, std::int64_t frame)
     _screenshot = PendingScreenshot{std::move(file), frame};
 }
 
+RenderSettings Renderer::ActiveSettings() const {
+    RenderSettings settings = _settings;
+    if (!_environments.empty())
+        _environments.back()->ApplyTo(settings);
+    return settings;
+}
+
+void Renderer::AddEnvironment(const Environment& environment) {
+    RemoveEnvironment(environment);
+    _environments.push_back(&environment);
+}
+
+void Renderer::RemoveEnvironment(const Environment& environment) {
+    std::erase(_environments, &environment);
+}
+
 RenderFrame Renderer::Collect() const {
     RenderFrame frame;
+    frame.settings = ActiveSettings();
     const Camera* camera = Camera::Main();
     if (camera == nullptr)
         return frame;

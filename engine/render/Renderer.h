@@ -45,6 +45,7 @@
 
 namespace Engine {
 
+class Environment;
 class FontAtlas;
 class Material;
 class Mesh;
@@ -115,6 +116,8 @@ struct UiDrawRun {
 };
 
 struct RenderFrame {
+    // The renderer's settings with the live Environment's colours, if there is one.
+    RenderSettings settings;
     glm::ivec2 screen{1};
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
@@ -133,8 +136,15 @@ class Renderer : public EngineModule {
 public:
     explicit Renderer(GameEngine& engine) : _engine(engine) {}
 
+    // The renderer's own settings; a live Environment overrides their colours (see
+    // Environment.h), and ActiveSettings() is what a frame is drawn with.
     const RenderSettings& Settings() const { return _settings; }
     void SetSettings(const RenderSettings& settings) { _settings = settings; }
+    RenderSettings ActiveSettings() const;
+
+    // Called by Environment while it is live; the last one added wins.
+    void AddEnvironment(const Environment& environment);
+    void RemoveEnvironment(const Environment& environment);
 
     // Where a blob shadow lies: given the point under a caster's bounds (at their lowest
     // height), the height of the surface below it, or nothing to use RenderSettings'
@@ -174,6 +184,8 @@ private:
 
     GameEngine& _engine;
     RenderSettings _settings;
+    // Live environments, oldest first. Each removes itself when it stops being live.
+    std::vector<const Environment*> _environments;
     GroundProbe _groundProbe;
     RenderStats _stats;
     std::int64_t _framesDrawn = 0;

@@ -1,7 +1,6 @@
-// Level files to level templates. Contents:
-//   the data read from a level file (LevelFile and its parts) and its reader;
-//   the builders: camera rig, scenery, build units, the whole level;
-//   RegisterLevelTemplates.
+// Level files to level templates: the builders of the camera rig, the scenery, the platform, the
+// build units and the whole level from a LevelFile (LevelFile.h reads and checks it); then
+// RegisterLevelTemplates.
 #include "game/content/LevelTemplates.h"
 
 #include <algorithm>
@@ -23,10 +22,15 @@
 #include "engine/vcam/VirtualCamera.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/HitFeedback.h"
+#include "engine/render/Environment.h"
+#include "game/content/LevelFile.h"
+#include "game/content/LevelGenerator.h"
+#include "game/content/LevelGeneratorConfig.h"
 #include "game/content/Looks.h"
+#include "game/content/Scenery.h"
 #include "game/content/TargetFigureTemplates.h"
 #include "game/core/Background.h"
-#include "game/core/config/ConfigFields.h"
+#include "game/flow/config/LevelSystem.h"
 #include "game/flow/config/LevelTemplate.h"
 #include "game/flow/level/LevelController.h"
 #include "game/flow/manager/Installers.h"
@@ -44,195 +48,7 @@ namespace Game {
 
 namespace {
 
-using ConfigFields::RejectUnknownFields;
-
 constexpr int kGroundLayer = 14;
-// More figures than this would cost more live ragdoll bodies than a phone can step smoothly.
-constexpr int kMaxFiguresPerLevel = 300;
-
-struct Pose {
-    glm::vec3 position{0.0f};
-    glm::vec3 rotation{0.0f};
-};
-
-struct Shot {
-    Pose pose;
-    float fieldOfView = 60.0f;
-    int priority = 1;
-    glm::vec3 followOffset{0.0f, 2.0f, -5.0f};
-    float followDamping = 0.3f;
-    float lookAtDamping = 0.15f;
-};
-
-struct CameraRig {
-    Shot merge;
-    Shot aim;
-    Shot ragdoll;
-    float blendTime = 0.5f;
-    Engine::Ease blendEase = Engine::Ease::InOutSine;
-};
-
-struct Box {
-    std::string name;
-    glm::vec3 position{0.0f};
-    glm::vec3 size{1.0f};
-    std::string material;
-};
-
-struct FigureLayer {
-    int countX = 1;
-    int countZ = 1;
-    glm::vec2 offset{0.0f};
-};
-
-struct Unit {
-    std::string name;
-    glm::vec3 position{0.0f};
-    glm::vec3 size{1.0f};
-    std::vector<FigureLayer> layers;
-    bool hasAnchoredZone = false;
-    glm::vec3 anchoredCenter{0.0f};
-    glm::vec3 anchoredSize{1.0f};
-};
-
-struct LevelFile {
-    Pose board;
-    Pose rig;
-    CameraRig camera;
-    float activateDeleteDelay = 1.0f;
-    float deletePerSeconds = 0.25f;
-    TargetFigureLayout figure;
-    Box platform;
-    std::vector<Box> background;
-    std::vector<Unit> units;
-};
-
-// ---- reading ------------------------------------------------------------------------------
-
-glm::vec3 Size(const Engine::JsonReader& json) {
-    const glm::vec3 size = json.Vector3();
-    if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f))
-        json.Fail("three sizes above 0 [x, y, z], metres");
-    return size;
-}
-
-Pose ReadPose(const Engine::JsonReader& json) {
-    RejectUnknownFields(json, {"position", "rotation"});
-    return {json["position"].Vector3(), json["rotation"].Vector3()};
-}
-
-Shot ReadShot(const Engine::JsonReader& json) {
-    RejectUnknownFields(json, {"position", "rotation", "fieldOfView", "priority", "followOffset",
-                               "followDamping", "lookAtDamping"});
-    Shot shot;
-    shot.pose = {json["position"].Vector3(), json["rotation"].Vector3()};
-    shot.fieldOfView = json["fieldOfView"].Float(10.0f, 120.0f);
-    shot.priority = json["priority"].Int();
-    if (auto offset = json.Optional("followOffset"))
-        shot.followOffset = offset->Vector3();
-    shot.followDamping = json.FloatOr("followDamping", shot.followDamping, 0.0f, 10.0f);
-    shot.lookAtDamping = json.FloatOr("lookAtDamping", shot.lookAtDamping, 0.0f, 10.0f);
-    return shot;
-}
-
-CameraRig ReadCamera(const Engine::JsonReader& json) {
-    RejectUnknownFields(json, {"merge", "aim", "ragdoll", "blendTime", "blendEase"});
-    CameraRig rig;
-    rig.merge = ReadShot(json["merge"]);
-    rig.aim = ReadShot(json["aim"]);
-    rig.ragdoll = ReadShot(json["ragdoll"]);
-    rig.blendTime = json["blendTime"].Float(0.0f, 10.0f);
-    rig.blendEase = ConfigFields::Ease(json["blendEase"]);
-    return rig;
-}
-
-Box ReadBox(const Engine::JsonReader& json, const char* defaultMaterial) {
-    RejectUnknownFields(json, {"name", "position", "size", "material"});
-    Box box;
-    box.name = json.StringOr("name", "Box");
-    box.position = json["position"].Vector3();
-    box.size = Size(json["size"]);
-    box.material = json.StringOr("material", defaultMaterial);
-    return box;
-}
-
-Unit ReadUnit(const Engine::JsonReader& json) {
-    RejectUnknownFields(json, {"name", "position", "size", "anchoredZone", "layers"});
-    Unit unit;
-    unit.name = json["name"].String();
-    unit.position = json["position"].Vector3();
-    unit.size = Size(json["size"]);
-    if (auto zone = json.Optional("anchoredZone")) {
-        RejectUnknownFields(*zone, {"center", "size"});
-        unit.hasAnchoredZone = true;
-        unit.anchoredCenter = (*zone)["center"].Vector3();
-        unit.anchoredSize = Size((*zone)["size"]);
-    }
-    const Engine::JsonReader layers = json["layers"];
-    if (!layers.IsArray() || layers.Size() == 0)
-        layers.Fail("a list of at least one layer of figures, bottom first");
-    for (const Engine::JsonReader& layer : layers.Elements()) {
-        RejectUnknownFields(layer, {"count", "offset", "repeat"});
-        const Engine::JsonReader count = layer["count"];
-        if (!count.IsArray() || count.Size() != 2)
-            count.Fail("two counts [x, z], each 1 or more");
-        FigureLayer row;
-        row.countX = count.At(0).Int(1, 50);
-        row.countZ = count.At(1).Int(1, 50);
-        if (auto offset = layer.Optional("offset")) {
-            if (!offset->IsArray() || offset->Size() != 2)
-                offset->Fail("two numbers [x, z], metres");
-            row.offset = {offset->At(0).Float(), offset->At(1).Float()};
-        }
-        const int repeat = layer.IntOr("repeat", 1, 1, 50);
-        for (int i = 0; i < repeat; ++i)
-            unit.layers.push_back(row);
-    }
-    return unit;
-}
-
-int FigureCount(const Unit& unit) {
-    int count = 0;
-    for (const FigureLayer& layer : unit.layers)
-        count += layer.countX * layer.countZ;
-    return count;
-}
-
-LevelFile ReadLevel(const Engine::JsonReader& json) {
-    RejectUnknownFields(json, {"board", "rig", "camera", "garbageCollector", "figure", "platform",
-                               "background", "buildUnits"});
-    LevelFile level;
-    level.board = ReadPose(json["board"]);
-    level.rig = ReadPose(json["rig"]);
-    level.camera = ReadCamera(json["camera"]);
-    const Engine::JsonReader collector = json["garbageCollector"];
-    RejectUnknownFields(collector, {"activateDeleteDelay", "deletePerSeconds"});
-    level.activateDeleteDelay = collector["activateDeleteDelay"].Float(0.0f, 60.0f);
-    level.deletePerSeconds = collector["deletePerSeconds"].Float(0.0f, 60.0f);
-    const Engine::JsonReader figure = json["figure"];
-    RejectUnknownFields(figure, {"cell", "mass"});
-    level.figure.cell = Size(figure["cell"]);
-    level.figure.mass = figure["mass"].Float(0.01f, 100.0f);
-    level.platform = ReadBox(json["platform"], "Platform");
-    const Engine::JsonReader background = json["background"];
-    if (!background.IsArray() || background.Size() == 0)
-        background.Fail("a list of at least one box of background scenery (the ground)");
-    for (const Engine::JsonReader& box : background.Elements())
-        level.background.push_back(ReadBox(box, "Ground"));
-    const Engine::JsonReader units = json["buildUnits"];
-    // No unit at all is a level that cannot be won (every percent is 0), but it is valid data.
-    if (!units.IsArray())
-        units.Fail("a list of build units");
-    int figures = 0;
-    for (const Engine::JsonReader& unit : units.Elements()) {
-        level.units.push_back(ReadUnit(unit));
-        figures += FigureCount(level.units.back());
-    }
-    if (figures > kMaxFiguresPerLevel)
-        units.Fail(
-            fmt::format("at most {} figures in a level (found {})", kMaxFiguresPerLevel, figures));
-    return level;
-}
 
 // ---- building -----------------------------------------------------------------------------
 
@@ -257,7 +73,7 @@ void ShowEdges(Engine::GameObject& object, const glm::vec3& size, const std::str
     }
 }
 
-Engine::VirtualCamera& BuildShot(const Shot& shot, const char* name, Engine::Transform& parent) {
+Engine::VirtualCamera& BuildShot(const LevelShot& shot, const char* name, Engine::Transform& parent) {
     Engine::GameObject& object = parent.GetGameObject().GetEngine().CreateGameObject(name, &parent);
     object.GetTransform().SetPosition(shot.pose.position);
     object.GetTransform().SetEulerAngles(shot.pose.rotation);
@@ -271,7 +87,7 @@ Engine::VirtualCamera& BuildShot(const Shot& shot, const char* name, Engine::Tra
 }
 
 // The main camera starts on the merge shot, so the board is framed before the brain first runs.
-void BuildCameraRig(const CameraRig& rig, Engine::Transform& root, CameraController& camera) {
+void BuildCameraRig(const LevelCameraRig& rig, Engine::Transform& root, CameraController& camera) {
     Engine::GameEngine& engine = root.GetGameObject().GetEngine();
     Engine::GameObject& holder = engine.CreateGameObject("CameraRig", &root);
     Engine::GameObject& main = engine.CreateGameObject("Main Camera", &holder.GetTransform());
@@ -291,10 +107,11 @@ void BuildCameraRig(const CameraRig& rig, Engine::Transform& root, CameraControl
 }
 
 // Scenery: a static box; background marks it as the ground that retires what touches it.
-Engine::GameObject& BuildBox(const Box& box, Engine::Transform& parent, bool background) {
+Engine::GameObject& BuildBox(const LevelBox& box, Engine::Transform& parent, bool background) {
     Engine::GameObject& object =
         parent.GetGameObject().GetEngine().CreateGameObject(box.name, &parent);
     object.GetTransform().SetPosition(box.position);
+    object.GetTransform().SetEulerAngles({0.0f, box.yaw, 0.0f});
     object.AddComponent<Engine::BoxCollider>().SetSize(box.size);
     AddLook(object.GetTransform(), Engine::PrimitiveType::Box, box.material, box.size);
     if (background) {
@@ -304,7 +121,26 @@ Engine::GameObject& BuildBox(const Box& box, Engine::Transform& parent, bool bac
     return object;
 }
 
-void BuildUnitOf(const Unit& unit, const TargetFigureLayout& figure, Engine::Transform& world) {
+// A round platform part: a cylinder to look at, and four boxes turned by an eighth of a right
+// angle each to stand on (a sixteen-sided prism a hair wider than the cylinder at its corners:
+// the engine has no cylinder collider).
+Engine::GameObject& BuildRoundPart(const LevelBox& part, Engine::Transform& parent) {
+    Engine::GameEngine& engine = parent.GetGameObject().GetEngine();
+    Engine::GameObject& object = engine.CreateGameObject(part.name, &parent);
+    object.GetTransform().SetPosition(part.position);
+    object.GetTransform().SetEulerAngles({0.0f, part.yaw, 0.0f});
+    AddLook(object.GetTransform(), Engine::PrimitiveType::Cylinder, part.material,
+            {part.size.x, part.size.y * 0.5f, part.size.z});
+    for (int i = 0; i < 4; ++i) {
+        Engine::GameObject& side = engine.CreateGameObject("Side", &object.GetTransform());
+        side.GetTransform().SetLocalEulerAngles({0.0f, 22.5f * static_cast<float>(i), 0.0f});
+        side.AddComponent<Engine::BoxCollider>().SetSize(part.size);
+    }
+    return object;
+}
+
+void BuildUnitOf(const LevelUnit& unit, const TargetFigureLayout& figure,
+                 Engine::Transform& world) {
     Engine::GameEngine& engine = world.GetGameObject().GetEngine();
     Engine::GameObject& object = engine.CreateGameObject(unit.name, &world);
     object.GetTransform().SetPosition(unit.position);
@@ -314,9 +150,9 @@ void BuildUnitOf(const Unit& unit, const TargetFigureLayout& figure, Engine::Tra
     auto& buildUnit = object.AddComponent<BuildUnit>();
     buildUnit.SetFractureComponents(&rigid, &connectivity, &unyielding);
 
-    // The outline hint: the edges of a box the unit's size standing on its base.
+    // The outline hint: the edges of a box around the figures, standing on the unit's base.
     Engine::GameObject& outline = engine.CreateGameObject("Outline", &object.GetTransform());
-    outline.GetTransform().SetLocalPosition({0.0f, unit.size.y / 2, 0.0f});
+    outline.GetTransform().SetLocalPosition(unit.outlineCenter);
     ShowEdges(outline, unit.size, "BuildOutline");
     auto& shape = outline.AddComponent<BuildUnitShape>();
     auto& shapeView = object.AddComponent<BuildUnitShapeView>();
@@ -325,21 +161,13 @@ void BuildUnitOf(const Unit& unit, const TargetFigureLayout& figure, Engine::Tra
 
     std::vector<Engine::GameObject*> figures;
     for (std::size_t level = 0; level < unit.layers.size(); ++level) {
-        const FigureLayer& layer = unit.layers[level];
         const float y = (static_cast<float>(level) + 0.5f) * figure.cell.y;
-        for (int z = 0; z < layer.countZ; ++z) {
-            for (int x = 0; x < layer.countX; ++x) {
-                const glm::vec3 local{
-                    layer.offset.x +
-                        (static_cast<float>(x) - (layer.countX - 1) / 2.0f) * figure.cell.x,
-                    y,
-                    layer.offset.y +
-                        (static_cast<float>(z) - (layer.countZ - 1) / 2.0f) * figure.cell.z};
-                Engine::GameObject& one = BuildTargetFigure(
-                    object.GetTransform(), object.GetTransform().TransformPoint(local), figure);
-                one.SetName(fmt::format("Figure {}", figures.size()));
-                figures.push_back(&one);
-            }
+        for (const glm::vec2& cell : unit.layers[level]) {
+            Engine::GameObject& one =
+                BuildTargetFigure(object.GetTransform(),
+                                  object.GetTransform().TransformPoint({cell.x, y, cell.y}), figure);
+            one.SetName(fmt::format("Figure {}", figures.size()));
+            figures.push_back(&one);
         }
     }
     buildUnit.AddToBuildingStickmen(figures, object.GetTransform());
@@ -364,9 +192,19 @@ void BuildLevel(const LevelFile& file, Engine::GameObject& root) {
                        .AddComponent<CameraController>();
     BuildCameraRig(file.camera, root.GetTransform(), camera);
 
+    // The theme's sky and light while the level is shown.
+    auto& environment = root.AddComponent<Engine::Environment>();
+    environment.SetSkyTop(file.theme.skyTop);
+    environment.SetSkyBottom(file.theme.skyBottom);
+    environment.SetLightColor(file.theme.lightColor);
+    environment.SetAmbientSky(file.theme.ambientSky);
+    environment.SetAmbientGround(file.theme.ambientGround);
+
     Engine::GameObject& scenery = engine.CreateGameObject("Background", &root.GetTransform());
-    for (const Box& box : file.background)
+    for (const LevelBox& box : file.background)
         BuildBox(box, scenery.GetTransform(), true);
+    for (const SceneryItem& item : file.scenery)
+        BuildScenery(item, file.theme, scenery.GetTransform());
 
     Engine::GameObject& board = engine.Instantiate("MergeBoard", {.parent = &root.GetTransform()});
     board.GetTransform().SetPosition(file.board.position);
@@ -396,8 +234,13 @@ void BuildLevel(const LevelFile& file, Engine::GameObject& root) {
         if (brain != nullptr && launch != nullptr)
             brain->AddKeepOut(launch->GetTransform(), kRigKeepOutRadius);
     }
-    BuildBox(file.platform, world.GetTransform(), false);
-    for (const Unit& unit : file.units)
+    for (const LevelBox& part : file.platform) {
+        if (part.round)
+            BuildRoundPart(part, world.GetTransform());
+        else
+            BuildBox(part, world.GetTransform(), false);
+    }
+    for (const LevelUnit& unit : file.units)
         BuildUnitOf(unit, file.figure, world.GetTransform());
 
     root.AddComponent<LevelControllerInstaller>().SetTarget(level);
@@ -407,27 +250,104 @@ void BuildLevel(const LevelFile& file, Engine::GameObject& root) {
 
 }  // namespace
 
+void RegisterLevelTemplate(Engine::GameEngine& engine, const std::string& name, LevelFile level) {
+    auto shared = std::make_shared<const LevelFile>(std::move(level));
+    engine.GetTemplates().Register(
+        {name, [shared](Engine::GameObject& root) { BuildLevel(*shared, root); }});
+    engine.GetSceneManager().RegisterScene(
+        name + "Scene", [&engine, name](Engine::Scene&) { engine.Instantiate(name); });
+}
+
+namespace {
+
+std::string GeneratedLevelName(int levelNumber) {
+    return fmt::format("GeneratedLevel{}", levelNumber);
+}
+
+// Reads the generated document of a level number, as a file of that name would be read.
+LevelFile ReadGeneratedLevel(Engine::GameEngine& engine, const ThemeBook& themes,
+                             const LevelGeneratorConfig& config, int levelNumber, int ordinal) {
+    const nlohmann::json document = GenerateLevel(config, levelNumber, ordinal);
+    const std::string file =
+        fmt::format("generated level {} (seed {} in {})", levelNumber, config.Seed(), config.File());
+    return ReadLevelFile(Engine::JsonReader(document, file), themes, engine.GetResources());
+}
+
+// The one generator configuration, which a level system that generates needs.
+LevelGeneratorConfig& GeneratorConfig(Engine::GameEngine& engine, const LevelSystem& levels) {
+    const auto configs = engine.GetResources().LoadAll<LevelGeneratorConfig>();
+    if (configs.size() != 1)
+        throw Engine::ContentError(levels.File(), "/afterLastLevel",
+                                   fmt::format("\"Generate\" with exactly one LevelGeneratorConfig "
+                                               "asset in content/config, found {}",
+                                               configs.size()));
+    return *configs.front();
+}
+
+}  // namespace
+
 std::vector<std::string> RegisterLevelTemplates(Engine::GameEngine& engine) {
-    const std::filesystem::path folder = engine.GetResources().ContentDir() / "levels";
+    const std::filesystem::path content = engine.GetResources().ContentDir();
+    auto themes = std::make_shared<const ThemeBook>(ThemeBook::Load(content / "themes"));
     std::vector<std::filesystem::path> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    for (const auto& entry : std::filesystem::directory_iterator(content / "levels", error))
         if (entry.is_regular_file() && entry.path().extension() == ".json")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     std::vector<std::string> names;
     for (const std::filesystem::path& file : files) {
         const nlohmann::json document = Engine::ParseJsonFile(file);
-        auto level = std::make_shared<const LevelFile>(
-            ReadLevel(Engine::JsonReader(document, file.string())));
         const std::string name = file.stem().string();
-        engine.GetTemplates().Register(
-            {name, [level](Engine::GameObject& root) { BuildLevel(*level, root); }});
-        engine.GetSceneManager().RegisterScene(
-            name + "Scene", [&engine, name](Engine::Scene&) { engine.Instantiate(name); });
+        RegisterLevelTemplate(
+            engine, name,
+            ReadLevelFile(Engine::JsonReader(document, file.string()), *themes,
+                          engine.GetResources()));
         names.push_back(name);
     }
+
+    // Past the level list, levels made on demand from the generator's configuration.
+    if (engine.GetResources().AssetNames("LevelSystem").empty())
+        return names;
+    LevelSystem* levels = LevelSystem::Instance();
+    if (levels == nullptr || levels->AfterLastLevel() != eLevelSystem::AfterLastLevel::Generate)
+        return names;
+    const LevelGeneratorConfig& config = GeneratorConfig(engine, *levels);
+    const int listed = static_cast<int>(levels->LevelTemplates().size());
+    levels->SetLevelGenerator([&engine, themes, &config, listed](int levelNumber) {
+        const std::string name = GeneratedLevelName(levelNumber);
+        if (!engine.GetTemplates().Contains(name))
+            RegisterLevelTemplate(engine, name,
+                                  ReadGeneratedLevel(engine, *themes, config, levelNumber,
+                                                     levelNumber - listed));
+        return name;
+    });
     return names;
+}
+
+nlohmann::json GeneratedLevelDocument(Engine::GameEngine& engine, int levelNumber) {
+    const LevelSystem& levels = LevelSystem::Get();
+    const LevelGeneratorConfig& config = GeneratorConfig(engine, levels);
+    const int listed = static_cast<int>(levels.LevelTemplates().size());
+    if (levelNumber <= listed)
+        throw Engine::InvalidOperationError(fmt::format(
+            "level {} is a listed level ({} are listed): generated levels start at {}",
+            levelNumber, listed, listed + 1));
+    const ThemeBook themes = ThemeBook::Load(engine.GetResources().ContentDir() / "themes");
+    // Read once, so a document handed out is one the game accepts.
+    (void)ReadGeneratedLevel(engine, themes, config, levelNumber, levelNumber - listed);
+    return GenerateLevel(config, levelNumber, levelNumber - listed);
+}
+
+void ValidateGeneratedLevels(Engine::GameEngine& engine, int count) {
+    const LevelSystem& levels = LevelSystem::Get();
+    if (levels.AfterLastLevel() != eLevelSystem::AfterLastLevel::Generate)
+        return;
+    const LevelGeneratorConfig& config = GeneratorConfig(engine, levels);
+    const int listed = static_cast<int>(levels.LevelTemplates().size());
+    const ThemeBook themes = ThemeBook::Load(engine.GetResources().ContentDir() / "themes");
+    for (int ordinal = 1; ordinal <= count; ++ordinal)
+        (void)ReadGeneratedLevel(engine, themes, config, listed + ordinal, ordinal);
 }
 
 }  // namespace Game

@@ -14,14 +14,30 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 class GameEngine;
 }
 
 namespace Game {
 
+struct LevelFile;
+
+// Registers a template `name` and a scene "<name>Scene" built from a level already read.
+void RegisterLevelTemplate(Engine::GameEngine& engine, const std::string& name, LevelFile level);
+
 // Registers a template and a scene per file of content/levels; returns the template names in
-// file-name order.
+// file-name order. When the level system generates levels past its list, installs the generator
+// that registers each generated level ("GeneratedLevel41") when it is first asked for.
 std::vector<std::string> RegisterLevelTemplates(Engine::GameEngine& engine);
+
+// The document of generated level `levelNumber` (1-based, past the level list), checked as the
+// game checks it: written to content/levels it is a level file like the others.
+nlohmann::json GeneratedLevelDocument(Engine::GameEngine& engine, int levelNumber);
+
+// Reads and checks the first `count` generated levels; the first fault is thrown as a
+// ContentError. Does nothing when the level system does not generate levels.
+void ValidateGeneratedLevels(Engine::GameEngine& engine, int count);
 
 }  // namespace Game

@@ -41,7 +41,7 @@ void LevelSystem::Load(const Engine::JsonReader& json, Engine::ResourceStore& st
     ConfigFields::RejectUnknownFields(
         json, {"levelTemplates", "levelSceneNames", "levelSceneNameDebug", "levelDataSceneName",
                "levelTemplateDebug", "levelDatas", "levelDataDebug", "orderType", "levelType",
-               "systemType"});
+               "systemType", "afterLastLevel"});
 
     _levelTemplates.clear();
     for (const Engine::JsonReader& entry : json["levelTemplates"].Elements())
@@ -62,6 +62,14 @@ void LevelSystem::Load(const Engine::JsonReader& json, Engine::ResourceStore& st
         json["levelType"].Choice({"Template", "Scene", "Data"}));
     _systemType =
         static_cast<eLevelSystem::SystemType>(json["systemType"].Choice({"Usual", "Debug"}));
+    _afterLastLevel = json.Has("afterLastLevel")
+                          ? static_cast<eLevelSystem::AfterLastLevel>(
+                                json["afterLastLevel"].Choice({"Loop", "Generate"}))
+                          : eLevelSystem::AfterLastLevel::Loop;
+    if (_afterLastLevel == eLevelSystem::AfterLastLevel::Generate &&
+        _levelType != eLevelSystem::LevelType::Template)
+        json["afterLastLevel"].Fail(
+            "\"Loop\": only template levels go on with generated ones (levelType \"Template\")");
     _currentLevelTemplateIndex = 0;
 
     // The game chooses an index into this list; an empty one has nothing to choose.
@@ -97,9 +105,20 @@ void LevelSystem::Validate(const Engine::TemplateRegistry& templates) const {
     check(_levelTemplateDebug, "/levelTemplateDebug");
 }
 
+bool LevelSystem::GeneratesPastLast() const {
+    return _afterLastLevel == eLevelSystem::AfterLastLevel::Generate &&
+           _levelType == eLevelSystem::LevelType::Template && static_cast<bool>(_generator);
+}
+
 const std::string& LevelSystem::GetCurrentLevelTemplateName() const {
     const std::string* name = At(_levelTemplates, _currentLevelTemplateIndex);
-    return name != nullptr ? *name : kNoName;
+    if (name != nullptr)
+        return *name;
+    if (GeneratesPastLast() && _currentLevelTemplateIndex >= 0) {
+        _generatedName = _generator(_currentLevelTemplateIndex + 1);
+        return _generatedName;
+    }
+    return kNoName;
 }
 
 const Engine::ObjectTemplate* LevelSystem::GetCurrentLevelTemplate() const {

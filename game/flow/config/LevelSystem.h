@@ -12,6 +12,7 @@
 // or debug data level) is an empty entry: choosing it creates no level content.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     enum class OrderType : std::int32_t { LevelLoop = 0, LevelRandom = 1 };
     enum class LevelType : std::int32_t { Template = 0, Scene = 1, Data = 2 };
     enum class SystemType : std::int32_t { Usual = 0, Debug = 1 };
+    enum class AfterLastLevel : std::int32_t { Loop = 0, Generate = 1 };
 };
 
 class LevelSystem : public SingletonAsset<LevelSystem> {
@@ -57,11 +59,20 @@ public:
     eLevelSystem::SystemType SystemType() const { return _systemType; }
     void SetSystemType(eLevelSystem::SystemType value) { _systemType = value; }
 
+    eLevelSystem::AfterLastLevel AfterLastLevel() const { return _afterLastLevel; }
+    void SetAfterLastLevel(eLevelSystem::AfterLastLevel value) { _afterLastLevel = value; }
+    // True when template levels go on past the list with generated ones (and a generator is set).
+    bool GeneratesPastLast() const;
+    // Registers the template of the 1-based level number past the list and returns its name.
+    using LevelGenerator = std::function<std::string(int levelNumber)>;
+    void SetLevelGenerator(LevelGenerator generator) { _generator = std::move(generator); }
+
     std::int32_t CurrentLevelTemplateIndex() const { return _currentLevelTemplateIndex; }
     void SetCurrentLevelTemplateIndex(std::int32_t value) { _currentLevelTemplateIndex = value; }
 
     // The entries at the current index. An index outside the list gives an empty result (an
-    // empty name, nullptr), as an empty entry does: no level content is created from it.
+    // empty name, nullptr), as an empty entry does: no level content is created from it; but
+    // past the template list a generated level's name when GeneratesPastLast().
     const std::string& GetCurrentLevelTemplateName() const;
     // The registered template of the current entry in the current engine, or nullptr.
     const Engine::ObjectTemplate* GetCurrentLevelTemplate() const;
@@ -80,6 +91,11 @@ private:
     eLevelSystem::OrderType _orderType = eLevelSystem::OrderType::LevelLoop;
     eLevelSystem::LevelType _levelType = eLevelSystem::LevelType::Template;
     eLevelSystem::SystemType _systemType = eLevelSystem::SystemType::Usual;
+    eLevelSystem::AfterLastLevel _afterLastLevel = eLevelSystem::AfterLastLevel::Loop;
+    LevelGenerator _generator;
+    // The name of the generated level last asked for, kept so the name can be returned by
+    // reference.
+    mutable std::string _generatedName;
     std::int32_t _currentLevelTemplateIndex = 0;
 };
 

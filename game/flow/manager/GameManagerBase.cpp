@@ -62,6 +62,9 @@ int GameManagerBase::LoopChoice(int count) {
     const int i = _storageManager->CurrentLevelLoopIndex();
     if (i < count)
         return i;
+    // Past the last template level the generated levels go on, numbered on from it.
+    if (LevelSystem::Get().GeneratesPastLast())
+        return i;
     // Past the last level the levels repeat from the first.
     _storageManager->SetCurrentLevelLoopIndex(0);
     return 0;
@@ -69,7 +72,7 @@ int GameManagerBase::LoopChoice(int count) {
 
 int GameManagerBase::RandomChoice(int count) {
     const int i = _storageManager->CurrentLevelIndex();
-    if (i < count)
+    if (i < count || LevelSystem::Get().GeneratesPastLast())
         return i;
     return GetEngine().GetRandom().Range(0, count);
 }

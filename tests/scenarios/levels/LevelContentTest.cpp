@@ -111,7 +111,7 @@ TEST(LevelContent, BadLevelDataNamesTheFileAndTheField) {
     tooMany["layers"][0] = {{"count", {10, 10}}, {"repeat", 4}};
     const Case cases[] = {
         {{{"figure", {{"cell", {0.3, -0.5, 0.3}}}}}, "/figure/cell"},
-        {{{"rig", nullptr}}, "/rig"},
+        {{{"rig", 5}}, "/rig"},
         {{{"camera", {{"blendEase", "Wobbly"}}}}, "/camera/blendEase"},
         {{{"platform", {{"colour", 1}}}}, "/platform/colour"},
         {{{"background", nlohmann::json::array()}}, "/background"},

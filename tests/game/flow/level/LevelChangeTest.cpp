@@ -28,6 +28,15 @@ std::string CurrentLevelName(GameWorld& game) {
                : "";
 }
 
+// The level list these cases are written for: three templates that loop.
+const nlohmann::json kThreeLevelsLoop = {{"levelTemplates", {"Level1", "Level2", "Level3"}},
+                                         {"afterLastLevel", "Loop"}};
+
+nlohmann::json ThreeLevelsLoopAnd(nlohmann::json patch) {
+    patch.update(kThreeLevelsLoop);
+    return patch;
+}
+
 enum class Request { Next, Previous, Money, ContinueAfterWin, RestartAfterLoss };
 
 TEST(LevelChanges, IndicesAndTheLevelCreated) {
@@ -55,7 +64,8 @@ TEST(LevelChanges, IndicesAndTheLevelCreated) {
         SCOPED_TRACE(c.name);
         GameWorld game({.patches = Testing::WithoutTargets({{"GenerallGameConfig",
                                                              {{"completeDestructionPercent", 50},
-                                                              {"finalProgressCheckDelay", 0.5}}}}),
+                                                              {"finalProgressCheckDelay", 0.5}}},
+                                                            {"LevelSystem", kThreeLevelsLoop}}),
                         .seed = ReturningPlayer(c.index)});
         game.Start();
         Engine::Ref<LevelController> before(game.Level());
@@ -102,13 +112,13 @@ TEST(LevelChanges, IndicesAndTheLevelCreated) {
 
 TEST(LevelChanges, RandomOrderGoesInOrderFirstAndRestartDrawsNothing) {
     {
-        GameWorld first({.patches = {{"LevelSystem", {{"orderType", "LevelRandom"}}}},
+        GameWorld first({.patches = {{"LevelSystem", ThreeLevelsLoopAnd({{"orderType", "LevelRandom"}})}},
                          .seed = ReturningPlayer(1)});
         first.Start();
         EXPECT_EQ(CurrentLevelName(first), "Level2") << "an index within the list is used as it is";
     }
 
-    GameWorld past({.patches = {{"LevelSystem", {{"orderType", "LevelRandom"}}},
+    GameWorld past({.patches = {{"LevelSystem", ThreeLevelsLoopAnd({{"orderType", "LevelRandom"}})},
                                 {"GenerallGameConfig", {{"finalProgressCheckDelay", 0.1}}}},
                     .seed = ReturningPlayer(5)});
     past.Start();
@@ -126,6 +136,7 @@ TEST(LevelChanges, RandomOrderGoesInOrderFirstAndRestartDrawsNothing) {
 TEST(LevelChanges, SceneLevelsLoadAndUnloadInALaterFrame) {
     GameWorld game({.patches = {{"LevelSystem",
                                  {{"levelType", "Scene"},
+                                  {"afterLastLevel", "Loop"},
                                   {"levelSceneNames", {"Level1Scene", "Level2Scene"}}}}},
                     .seed = ReturningPlayer(1)});
     game.Start();
@@ -144,19 +155,47 @@ TEST(LevelChanges, SceneLevelsLoadAndUnloadInALaterFrame) {
 }
 
 TEST(LevelChanges, ASceneIndexPastTheBuildIsLoggedAndTriedAllTheSame) {
+    // Every level file registers a scene: the list names one more than the build holds.
+    int built = 0;
+    {
+        GameWorld probe;
+        probe.Start();
+        built = probe.GetEngine().GetSceneManager().SceneCountInBuildSettings();
+    }
+    nlohmann::json names = nlohmann::json::array();
+    for (int i = 1; i <= built + 1; ++i)
+        names.push_back("Level" + std::to_string(i) + "Scene");
     GameWorld game({.patches = {{"GameConfig", {{"logsSettings", {{"isLevelLogsEnabled", true}}}}},
                                 {"LevelSystem",
                                  {{"levelType", "Scene"},
-                                  {"levelSceneNames",
-                                   {"Level1Scene", "Level2Scene", "Level3Scene", "Level4Scene"}}}}},
-                    .seed = ReturningPlayer(3)});
+                                  {"afterLastLevel", "Loop"},
+                                  {"levelSceneNames", names}}}},
+                    .seed = ReturningPlayer(built)});
     game.Start();
-    EXPECT_TRUE(
-        game.Log().Contains("GameManager - Scene with index №3 doesn't exist in scene in buld "
-                            "list. Add demand level to "
-                            "build settings!"));
-    EXPECT_TRUE(game.Log().Contains("Level4Scene")) << "the load is attempted with the name";
+    EXPECT_TRUE(game.Log().Contains("GameManager - Scene with index №" + std::to_string(built) +
+                                    " doesn't exist in scene in buld list. Add demand level to "
+                                    "build settings!"));
+    EXPECT_TRUE(game.Log().Contains("Level" + std::to_string(built + 1) + "Scene"))
+        << "the load is attempted with the name";
     EXPECT_EQ(game.Level(), nullptr);
+}
+
+TEST(LevelChanges, PastTheLastTemplateGeneratedLevelsGoOnWithoutWrapping) {
+    GameWorld game({.patches = {{"LevelSystem", {{"levelTemplates", {"Level1", "Level2"}},
+                                                 {"afterLastLevel", "Generate"}}}},
+                    .seed = ReturningPlayer(1)});
+    game.Start();
+    EXPECT_EQ(CurrentLevelName(game), "Level2");
+    game.Raise(UIEvents::OnNextEvent());
+    EXPECT_EQ(game.Storage().CurrentLevelLoopIndex(), 2) << "no wrap past the list";
+    EXPECT_EQ(CurrentLevelName(game), "GeneratedLevel3");
+    game.World().StepFrames(1);
+    EXPECT_EQ(game.LevelState(), TypeOf<LevelMergeState>());
+    game.Raise(UIEvents::OnNextEvent());
+    EXPECT_EQ(CurrentLevelName(game), "GeneratedLevel4");
+    game.World().StepFrames(1);
+    game.Raise(UIEvents::OnPreviousEvent());
+    EXPECT_EQ(CurrentLevelName(game), "GeneratedLevel3") << "made again from the same draw";
 }
 
 TEST(LevelChanges, DebugModeKeepsTheIndexAndIgnoresPrevious) {

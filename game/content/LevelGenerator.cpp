@@ -1,0 +1,446 @@
+// The level generator. Contents:
+//   document pieces: layers, anchored zones, units, platform parts;
+//   the shapes, each sized to a number of figures;
+//   GenerateLevel: the draw of shape, size, theme and scenery for one level number.
+#include "game/content/LevelGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <fmt/format.h>
+
+#include "engine/core/Random.h"
+#include "game/content/LevelFile.h"
+#include "game/content/LevelGeneratorConfig.h"
+
+namespace Game {
+
+namespace {
+
+using json = nlohmann::json;
+
+// The shipped figure cell (the default of a level file), metres.
+constexpr float kCellX = 0.3f;
+constexpr float kCellY = 0.5f;
+constexpr float kCellZ = 0.3f;
+// The rig's place; distances are measured from it along +Z.
+constexpr float kRigZ = -1.0f;
+// The ground's top (the theme's ground box).
+constexpr float kGroundTop = -0.1f;
+// Tallest structure in layers: above about 6 m a throw cannot reach its top from the rig.
+constexpr int kMaxLayers = 12;
+
+// Short numbers in a written level file.
+float Tidy(float value) {
+    return std::round(value * 1000.0f) / 1000.0f;
+}
+
+json Vec3(float x, float y, float z) {
+    return json::array({Tidy(x), Tidy(y), Tidy(z)});
+}
+
+json GridLayer(int x, int z, int repeat = 1, bool hollow = false) {
+    json layer = {{"count", {x, z}}};
+    if (hollow)
+        layer["hollow"] = true;
+    if (repeat > 1)
+        layer["repeat"] = repeat;
+    return layer;
+}
+
+json CellsLayer(const std::vector<std::string>& rows, int repeat = 1) {
+    json layer = {{"cells", rows}};
+    if (repeat > 1)
+        layer["repeat"] = repeat;
+    return layer;
+}
+
+// What one shape puts into the level: the platform's parts, the units, and the figure counts
+// the anchored zones need.
+struct Composition {
+    // Where the structure stands: the platform's top and its centre on the ground.
+    float top = 0.6f;
+    float centreZ = 12.0f;
+    float anchoredShare = 0.05f;
+    json platform = json::array();
+    json units = json::array();
+    int figures = 0;
+
+    // A box part whose top is at `topY`, standing on the ground.
+    void Slab(const std::string& name, float x, float z, float sizeX, float sizeZ,
+              float topY, float bottomY = kGroundTop) {
+        const float height = topY - bottomY;
+        platform.push_back({{"name", name},
+                            {"position", Vec3(x, bottomY + height / 2, z)},
+                            {"size", Vec3(sizeX, height, sizeZ)}});
+    }
+    void Round(const std::string& name, float x, float z, float diameter, float topY) {
+        const float height = topY - kGroundTop;
+        platform.push_back({{"name", name},
+                            {"shape", "round"},
+                            {"position", Vec3(x, kGroundTop + height / 2, z)},
+                            {"size", Vec3(diameter, height, diameter)}});
+    }
+
+    // A unit whose base is at `baseY`; its anchored zone covers the middle of the bottom layer,
+    // about `anchoredShare` of the unit's figures, at least one. `bottomX` by `bottomZ` is the
+    // bottom layer's grid; `zoneOffset` moves the zone within it (hollow bottoms anchor an edge).
+    void Unit(const std::string& name, float x, float baseY, float z, json layers, int unitFigures,
+              int bottomX, int bottomZ, glm::vec2 zoneOffset = glm::vec2(0.0f)) {
+        const int wanted =
+            std::max(1, static_cast<int>(std::lround(anchoredShare * static_cast<float>(unitFigures))));
+        int kx = 1, kz = 1;
+        while (kx * kz < wanted && (kx < bottomX || kz < bottomZ)) {
+            if ((kx <= kz && kx < bottomX) || kz >= bottomZ)
+                ++kx;
+            else
+                ++kz;
+        }
+        json zone = {{"center", Vec3(zoneOffset.x, 0.1f, zoneOffset.y)},
+                     {"size", Vec3((static_cast<float>(kx) - 0.2f) * kCellX, 0.2f,
+                                   (static_cast<float>(kz) - 0.2f) * kCellZ)}};
+        units.push_back({{"name", name},
+                         {"position", Vec3(x, baseY, z)},
+                         {"anchoredZone", std::move(zone)},
+                         {"layers", std::move(layers)}});
+        figures += unitFigures;
+    }
+};
+
+using Shape = std::function<void(Composition&, Engine::Random&, int)>;
+
+int Clamp(int value, int low, int high) {
+    return std::max(low, std::min(value, high));
+}
+
+int Layers(int figures, int perLayer, int low = 3, int high = kMaxLayers) {
+    return Clamp(static_cast<int>(std::lround(static_cast<float>(figures) /
+                                              static_cast<float>(std::max(perLayer, 1)))),
+                 low, high);
+}
+
+// A grid tower, narrowing for its top third when it is wide enough.
+void Tower(Composition& c, Engine::Random& r, int figures) {
+    const int w = r.Range(3, 6), d = r.Range(3, 5);
+    const int h = Layers(figures, w * d, 4);
+    json layers = json::array();
+    int count = 0;
+    const int narrow = (w >= 4 && d >= 3) ? h / 3 : 0;
+    layers.push_back(GridLayer(w, d, h - narrow));
+    count += w * d * (h - narrow);
+    if (narrow > 0) {
+        layers.push_back(GridLayer(w - 1, d - 1, narrow));
+        count += (w - 1) * (d - 1) * narrow;
+    }
+    c.Slab("Platform", 0, c.centreZ, w * kCellX + 1.2f, d * kCellZ + 1.2f, c.top);
+    c.Unit("Tower", 0, c.top, c.centreZ, std::move(layers), count, w, d);
+}
+
+// A long wall in two halves, with battlements.
+void Wall(Composition& c, Engine::Random& r, int figures) {
+    const int d = r.Range(1, 3), h = r.Range(5, 8);
+    const int half = Clamp(figures / (2 * d * (h + 1)), 3, 8);
+    std::string battlement;
+    for (int i = 0; i < half; ++i)
+        battlement += (i % 2 == 0) ? '#' : '.';
+    const std::vector<std::string> top(static_cast<std::size_t>(d), battlement);
+    int battlementFigures = 0;
+    for (char ch : battlement)
+        battlementFigures += ch == '#' ? d : 0;
+    const float width = half * kCellX;
+    c.Slab("Platform", 0, c.centreZ, 2 * width + 1.2f, d * kCellZ + 1.4f, c.top);
+    for (int side = 0; side < 2; ++side) {
+        json layers = json::array({GridLayer(half, d, h), CellsLayer(top)});
+        c.Unit(side == 0 ? "WallLeft" : "WallRight", (side == 0 ? -0.5f : 0.5f) * width, c.top,
+               c.centreZ, std::move(layers), half * d * h + battlementFigures, half, d);
+    }
+}
+
+// Square steps, each narrower by one cell on every side.
+void Pyramid(Composition& c, Engine::Random& r, int figures) {
+    const int repeat = r.Range(1, 3);
+    int base = 3;
+    const auto total = [&](int b) {
+        int sum = 0;
+        for (int s = b; s >= 1; s -= 2)
+            sum += s * s * repeat;
+        return sum;
+    };
+    while (base < 11 && total(base + 1) <= figures)
+        ++base;
+    json layers = json::array();
+    for (int s = base; s >= 1; s -= 2)
+        layers.push_back(GridLayer(s, s, repeat));
+    c.Slab("Platform", 0, c.centreZ, base * kCellX + 1.2f, base * kCellZ + 1.2f, c.top);
+    c.Unit("Pyramid", 0, c.top, c.centreZ, std::move(layers), total(base), base, base);
+}
+
+// A hollow square, layer on layer, anchored at its front edge.
+void Ring(Composition& c, Engine::Random& r, int figures) {
+    const int n = r.Range(5, 9);
+    const int perLayer = 4 * n - 4;
+    const int h = Layers(figures, perLayer, 3, 10);
+    json layers = json::array({GridLayer(n, n, h, true)});
+    c.Round("Platform", 0, c.centreZ, n * kCellX * 1.45f + 0.8f, c.top);
+    c.Unit("Ring", 0, c.top, c.centreZ, std::move(layers), perLayer * h, n, 1,
+           {0.0f, -(n - 1) * kCellZ / 2});
+}
+
+// Corner towers, curtain walls between them and a keep in the middle.
+void Castle(Composition& c, Engine::Random& r, int figures) {
+    const int n = r.Range(7, 10);
+    const int wallHeight = r.Range(3, 5);
+    const int towerHeight = wallHeight + r.Range(2, 4);
+    // Walls: the ring without its corners, which the towers fill.
+    std::string full(static_cast<std::size_t>(n), '#');
+    std::string side(static_cast<std::size_t>(n), '.');
+    side.front() = side.back() = '#';
+    std::vector<std::string> ring(static_cast<std::size_t>(n), side);
+    ring.front() = ring.back() = full;
+    for (std::string* row : {&ring.front(), &ring.back()}) {
+        (*row)[0] = (*row)[1] = '.';
+        (*row)[static_cast<std::size_t>(n - 1)] = (*row)[static_cast<std::size_t>(n - 2)] = '.';
+    }
+    ring[1][0] = ring[1][static_cast<std::size_t>(n - 1)] = '.';
+    ring[static_cast<std::size_t>(n - 2)][0] = ring[static_cast<std::size_t>(n - 2)]
+                                                   [static_cast<std::size_t>(n - 1)] = '.';
+    int ringFigures = 0;
+    for (const std::string& row : ring)
+        ringFigures += static_cast<int>(std::count(row.begin(), row.end(), '#'));
+    const float size = n * kCellX + 1.4f;
+    c.Slab("Platform", 0, c.centreZ, size, size, c.top);
+    c.Unit("Walls", 0, c.top, c.centreZ, json::array({CellsLayer(ring, wallHeight)}),
+           ringFigures * wallHeight, n, 1, {0.0f, -(n - 1) * kCellZ / 2});
+    const float corner = (n - 2) * kCellX / 2 + kCellX / 2;
+    int towerIndex = 0;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f})
+            c.Unit(fmt::format("Tower{}", ++towerIndex), sx * (corner - kCellX / 2), c.top,
+                   c.centreZ + sz * (corner - kCellZ / 2),
+                   json::array({GridLayer(2, 2, towerHeight)}), 4 * towerHeight, 2, 2);
+    const int left = figures - c.figures;
+    const int keep = n >= 9 ? 3 : 2;
+    const int keepHeight = Layers(left, keep * keep, towerHeight, kMaxLayers);
+    c.Unit("Keep", 0, c.top, c.centreZ, json::array({GridLayer(keep, keep, keepHeight)}),
+           keep * keep * keepHeight, keep, keep);
+}
+
+// A deck on two pillars over a gap in the platform.
+void Bridge(Composition& c, Engine::Random& r, int figures) {
+    const int span = r.Range(9, 14);
+    const int d = 2;
+    const int pillar = 2;
+    const int pillarHeight = r.Range(4, 7);
+    std::string legs(static_cast<std::size_t>(span), '.');
+    for (int i = 0; i < pillar; ++i)
+        legs[static_cast<std::size_t>(i)] = legs[static_cast<std::size_t>(span - 1 - i)] = '#';
+    const int deckLayers =
+        Clamp((figures - 2 * pillar * d * pillarHeight) / (span * d), 2, kMaxLayers - pillarHeight);
+    json layers = json::array({CellsLayer(std::vector<std::string>(d, legs), pillarHeight),
+                               GridLayer(span, d, deckLayers)});
+    const float footX = (span - pillar) * kCellX / 2;
+    for (float sx : {-1.0f, 1.0f})
+        c.Slab(sx < 0 ? "PierLeft" : "PierRight", sx * footX, c.centreZ, pillar * kCellX + 0.8f,
+               d * kCellZ + 1.0f, c.top);
+    c.Unit("Bridge", 0, c.top, c.centreZ, std::move(layers),
+           2 * pillar * d * pillarHeight + span * d * deckLayers, pillar, d,
+           {-footX, 0.0f});
+}
+
+// A tower on a slab held up by four thin pillars.
+void Stilts(Composition& c, Engine::Random& r, int figures) {
+    const int w = r.Range(3, 5);
+    const float slabTop = r.Range(1.8f, 3.0f);
+    const float slab = w * kCellX + 1.0f;
+    c.Slab("Slab", 0, c.centreZ, slab, slab, slabTop, slabTop - 0.25f);
+    const float leg = slab / 2 - 0.2f;
+    int index = 0;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f})
+            c.Slab(fmt::format("Stilt{}", ++index), sx * leg, c.centreZ + sz * leg, 0.3f, 0.3f,
+                   slabTop - 0.25f);
+    const int h = Layers(figures, w * w, 4, 9);
+    c.Unit("Tower", 0, slabTop, c.centreZ, json::array({GridLayer(w, w, h)}), w * w * h, w, w);
+}
+
+// Steps rising away from the rig: each step drops its nearest row.
+void Stairs(Composition& c, Engine::Random& r, int figures) {
+    const int depth = r.Range(5, 9);
+    const int perStep = r.Range(1, 3);
+    int width = 3;
+    const auto total = [&](int w) { return w * perStep * depth * (depth + 1) / 2; };
+    while (width < 10 && total(width + 1) <= figures)
+        ++width;
+    json layers = json::array();
+    for (int step = 0; step < depth; ++step) {
+        std::vector<std::string> rows(static_cast<std::size_t>(depth),
+                                      std::string(static_cast<std::size_t>(width), '.'));
+        // Far rows first: the first `depth - step` rows stand.
+        for (int row = 0; row < depth - step; ++row)
+            rows[static_cast<std::size_t>(row)] = std::string(static_cast<std::size_t>(width), '#');
+        layers.push_back(CellsLayer(rows, perStep));
+    }
+    c.Slab("Platform", 0, c.centreZ, width * kCellX + 1.2f, depth * kCellZ + 1.2f, c.top);
+    c.Unit("Stairs", 0, c.top, c.centreZ, std::move(layers), total(width), width, depth);
+}
+
+// A low wall in front shields the base of a tall tower behind it.
+void BehindWall(Composition& c, Engine::Random& r, int figures) {
+    const int wallWidth = r.Range(8, 12), wallHeight = r.Range(2, 4);
+    const int towerWidth = r.Range(3, 5);
+    const int towerHeight = Layers(figures - wallWidth * wallHeight, towerWidth * towerWidth, 5);
+    const float gap = 0.6f;
+    const float wallZ = c.centreZ - (towerWidth * kCellZ + gap) / 2;
+    const float towerZ = c.centreZ + (kCellZ + gap) / 2;
+    c.Slab("Platform", 0, c.centreZ, wallWidth * kCellX + 1.0f,
+           towerWidth * kCellZ + kCellZ + gap + 1.2f, c.top);
+    c.Unit("LowWall", 0, c.top, wallZ, json::array({GridLayer(wallWidth, 1, wallHeight)}),
+           wallWidth * wallHeight, wallWidth, 1);
+    c.Unit("Tower", 0, c.top, towerZ, json::array({GridLayer(towerWidth, towerWidth, towerHeight)}),
+           towerWidth * towerWidth * towerHeight, towerWidth, towerWidth);
+}
+
+// Small towers, each on a round platform of its own.
+void Cluster(Composition& c, Engine::Random& r, int figures) {
+    const int count = r.Range(3, 6);
+    // Far enough apart that neighbouring pads never meet.
+    const float spread = 0.45f * static_cast<float>(count) + r.Range(0.2f, 0.6f);
+    for (int i = 0; i < count; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(count) +
+                            r.Range(-0.3f, 0.3f);
+        const float x = spread * std::sin(angle);
+        const float z = c.centreZ + spread * std::cos(angle);
+        const int w = r.Range(2, 4);
+        const int h = Layers(figures / count, w * w, 3, 9) + r.Range(-1, 2);
+        const float top = std::max(c.top + r.Range(-0.3f, 0.5f), 0.3f);
+        c.Round(fmt::format("Pad{}", i + 1), x, z, w * kCellX * 1.45f + 0.5f, top);
+        c.Unit(fmt::format("Tower{}", i + 1), x, top, z,
+               json::array({GridLayer(w, w, Clamp(h, 3, kMaxLayers))}), w * w * Clamp(h, 3, kMaxLayers),
+               w, w);
+    }
+}
+
+// Two towers side by side, one taller.
+void Twin(Composition& c, Engine::Random& r, int figures) {
+    const int w = r.Range(3, 5);
+    const int tall = Layers(figures * 3 / 5, w * w, 5);
+    const int low = Layers(figures * 2 / 5, w * w, 3);
+    const float x = (w * kCellX) / 2 + 0.35f;
+    c.Slab("Platform", 0, c.centreZ, 2 * w * kCellX + 1.8f, w * kCellZ + 1.2f, c.top);
+    const bool leftTall = r.Range(0, 2) == 0;
+    c.Unit("TowerLeft", -x, c.top, c.centreZ, json::array({GridLayer(w, w, leftTall ? tall : low)}),
+           w * w * (leftTall ? tall : low), w, w);
+    c.Unit("TowerRight", x, c.top, c.centreZ,
+           json::array({GridLayer(w, w, leftTall ? low : tall)}), w * w * (leftTall ? low : tall),
+           w, w);
+}
+
+// A hollow cube with a solid roof.
+void HollowBox(Composition& c, Engine::Random& r, int figures) {
+    const int n = r.Range(5, 8);
+    const int perLayer = 4 * n - 4;
+    const int h = Layers(figures - n * n, perLayer, 3, 9);
+    c.Slab("Platform", 0, c.centreZ, n * kCellX + 1.2f, n * kCellZ + 1.2f, c.top);
+    c.Unit("Box", 0, c.top, c.centreZ, json::array({GridLayer(n, n, h, true), GridLayer(n, n)}),
+           perLayer * h + n * n, n, 1, {0.0f, -(n - 1) * kCellZ / 2});
+}
+
+// Two legs and a lintel on one platform: a gate to throw through or at.
+void Arch(Composition& c, Engine::Random& r, int figures) {
+    const int span = r.Range(7, 11), d = r.Range(2, 4), leg = 2;
+    const int legHeight = r.Range(4, 7);
+    std::string legs(static_cast<std::size_t>(span), '.');
+    for (int i = 0; i < leg; ++i)
+        legs[static_cast<std::size_t>(i)] = legs[static_cast<std::size_t>(span - 1 - i)] = '#';
+    const int lintel = Clamp((figures - 2 * leg * d * legHeight) / (span * d), 1, 4);
+    c.Slab("Platform", 0, c.centreZ, span * kCellX + 1.2f, d * kCellZ + 1.2f, c.top);
+    c.Unit("Arch", 0, c.top, c.centreZ,
+           json::array({CellsLayer(std::vector<std::string>(static_cast<std::size_t>(d), legs),
+                                   legHeight),
+                        GridLayer(span, d, lintel)}),
+           2 * leg * d * legHeight + span * d * lintel, leg, d,
+           {-(span - leg) * kCellX / 2, 0.0f});
+}
+
+const std::vector<std::pair<std::string_view, Shape>>& ShapeTable() {
+    static const std::vector<std::pair<std::string_view, Shape>> table = {
+        {"tower", Tower},   {"wall", Wall},       {"pyramid", Pyramid},
+        {"ring", Ring},     {"castle", Castle},   {"bridge", Bridge},
+        {"stilts", Stilts}, {"stairs", Stairs},   {"behindWall", BehindWall},
+        {"cluster", Cluster}, {"twin", Twin},     {"hollowBox", HollowBox},
+        {"arch", Arch},
+    };
+    return table;
+}
+
+// The draw of one level: a generator of its own, from the seed and the level number only.
+Engine::Random RandomFor(std::uint32_t seed, int levelNumber) {
+    return Engine::Random(seed ^ (static_cast<std::uint32_t>(levelNumber) * 2654435761u));
+}
+
+// The shape of level N: drawn from the shapes, but never the one of level N - 1.
+std::string_view ShapeOf(const LevelGeneratorConfig& config, int levelNumber) {
+    const auto& shapes = config.Shapes();
+    Engine::Random random = RandomFor(config.Seed() + 7u, levelNumber);
+    const int index = random.Range(0, static_cast<int>(shapes.size()));
+    if (shapes.size() > 1 && levelNumber > 1) {
+        Engine::Random before = RandomFor(config.Seed() + 7u, levelNumber - 1);
+        if (before.Range(0, static_cast<int>(shapes.size())) == index)
+            return shapes[static_cast<std::size_t>((index + 1) % shapes.size())];
+    }
+    return shapes[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& GeneratedShapes() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> list;
+        for (const auto& [name, shape] : ShapeTable())
+            list.push_back(name);
+        return list;
+    }();
+    return names;
+}
+
+json GenerateLevel(const LevelGeneratorConfig& config, int levelNumber, int ordinal) {
+    Engine::Random random = RandomFor(config.Seed(), levelNumber);
+    const bool boss = levelNumber % config.BossEvery() == 0;
+    const std::string_view shapeName = ShapeOf(config, levelNumber);
+    int figures = static_cast<int>(
+        std::lround(boss ? config.BossFigures().At(ordinal) : config.Figures().At(ordinal)));
+    const int themeIndex =
+        ((levelNumber - 1) / config.LevelsPerTheme()) % static_cast<int>(config.Themes().size());
+
+    // A shape's parts come in whole layers and rows, so it may overshoot its number: built again
+    // smaller (with the same draws) until it keeps within the level's limit.
+    Composition composition;
+    for (;;) {
+        composition = Composition();
+        composition.top = config.PlatformHeight().At(ordinal);
+        composition.centreZ = kRigZ + config.Distance().At(ordinal);
+        composition.anchoredShare = config.AnchoredShare().At(ordinal);
+        Engine::Random draws = random;
+        for (const auto& [name, shape] : ShapeTable())
+            if (name == shapeName)
+                shape(composition, draws, figures);
+        if (composition.figures <= kMaxFiguresPerLevel || figures <= 20)
+            break;
+        figures -= 15;
+    }
+
+    json level = {
+        {"comment", fmt::format("Generated level {}: a {} of {} figures (generator seed {})",
+                                levelNumber, shapeName, composition.figures, config.Seed())},
+        {"theme", config.Themes()[static_cast<std::size_t>(themeIndex)]},
+        {"platform", std::move(composition.platform)},
+        {"scenery", {{"scatter", config.SceneryCount()}, {"seed", levelNumber}}},
+        {"buildUnits", std::move(composition.units)},
+    };
+    if (boss)
+        level["boss"] = true;
+    return level;
+}
+
+}  // namespace Game
