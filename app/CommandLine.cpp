@@ -58,6 +58,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_option("--screenshot-at", options.screenshotAt,
                    "Take the screenshot at this frame instead of the last one")
         ->check(CLI::Range(1, 100000000));
+    app.add_option("--write-level", options.writeLevel,
+                   "Write generated level N (past the hand-made ones) as a level file to --out "
+                   "FILE, then stop")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--out", options.out, "Where --write-level writes");
 
     app.add_option("--audio-out", options.audioOut,
                    "Write the run's sound to this WAV file instead of playing it (a headless run "
@@ -83,6 +88,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     }
     if (options.screenshotAt > 0 && options.screenshot.empty()) {
         err << "stickfling: --screenshot-at needs --screenshot FILE\n\n" << app.help();
+        return {std::nullopt, 2};
+    }
+    if (options.writeLevel > 0 && options.out.empty()) {
+        err << "stickfling: --write-level N needs --out FILE\n\n" << app.help();
         return {std::nullopt, 2};
     }
     if (options.headless && options.frames == 0 && options.inputScript.empty()) {

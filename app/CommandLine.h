@@ -34,6 +34,10 @@ struct CommandLine {
     // A WAV file to write the run's sound to instead of playing it; empty: a window plays it on
     // the sound device, a headless run plays it to nowhere.
     std::string audioOut;
+    // Write generated level N (1-based, past the level list) as a level file to `out`, and stop.
+    int writeLevel = 0;
+    // Where a tool writes what it makes (a level file, a report's folder).
+    std::string out;
 };
 
 // Parses argv. Returns the options, or the exit status when the program should stop now:

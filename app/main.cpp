@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/LevelTools.h"
 #include "app/Report.h"
 #include "app/Session.h"
 #include "engine/audio/OpenALAudioBackend.h"
@@ -209,7 +210,13 @@ int main(int argc, char** argv) {
     Engine::ConsoleSink console;
     Engine::ScopedLogSink attach(console);
     try {
-        return Play(*parsed.options);
+        const App::CommandLine& options = *parsed.options;
+        if (options.writeLevel > 0) {
+            App::WriteGeneratedLevel(ContentDir(options.contentDir), options.writeLevel,
+                                     options.out, std::cout);
+            return 0;
+        }
+        return Play(options);
     } catch (const Engine::ContentError& error) {
         std::cerr << "stickfling: " << error.what() << "\n";
         return 2;

@@ -40,6 +40,49 @@ std::string EscapeToken(std::string_view token) {
 }
 }  // namespace
 
+namespace {
+void WritePretty(const nlohmann::ordered_json& value, int indent, std::string& out) {
+    const auto flat = [](const nlohmann::ordered_json& array) {
+        for (const auto& element : array)
+            if (element.is_object() || element.is_array())
+                return false;
+        return true;
+    };
+    const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
+    if (value.is_object() && !value.empty()) {
+        out += "{\n";
+        std::size_t i = 0;
+        for (auto it = value.begin(); it != value.end(); ++it, ++i) {
+            out += pad + nlohmann::ordered_json(it.key()).dump() + ": ";
+            WritePretty(it.value(), indent + 2, out);
+            out += i + 1 < value.size() ? ",\n" : "\n";
+        }
+        out += std::string(static_cast<std::size_t>(indent), ' ') + "}";
+    } else if (value.is_array() && !value.empty() && !flat(value)) {
+        out += "[\n";
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            out += pad;
+            WritePretty(value[i], indent + 2, out);
+            out += i + 1 < value.size() ? ",\n" : "\n";
+        }
+        out += std::string(static_cast<std::size_t>(indent), ' ') + "]";
+    } else if (value.is_array()) {
+        out += "[";
+        for (std::size_t i = 0; i < value.size(); ++i)
+            out += (i > 0 ? ", " : "") + value[i].dump();
+        out += "]";
+    } else {
+        out += value.dump();
+    }
+}
+}  // namespace
+
+std::string PrettyJson(const nlohmann::ordered_json& document) {
+    std::string out;
+    WritePretty(document, 0, out);
+    return out + "\n";
+}
+
 nlohmann::json ParseJsonText(std::string_view text, const std::string& file) {
     try {
         return nlohmann::json::parse(text.begin(), text.end());

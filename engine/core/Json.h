@@ -20,6 +20,10 @@ nlohmann::json ParseJsonFile(const std::filesystem::path& file);
 // Parses text that came from `file` (for messages only).
 nlohmann::json ParseJsonText(std::string_view text, const std::string& file);
 
+// A document as a person writes it: objects one member a line, indented by two, and arrays of
+// numbers, strings and booleans on one line (a position, a row of cells), in member order.
+std::string PrettyJson(const nlohmann::ordered_json& document);
+
 // A read-only view of one JSON value, remembering where it came from.
 class JsonReader {
 public:

@@ -169,7 +169,8 @@ std::vector<MeshVertex> Mesh::GenerateCone(float radius, float height, int segme
     const ProfileRing rim{radius, -h, {0, -1}};
     const MeshVertex centre{{0, -h, 0}, {0, -1, 0}};
     for (int j = 0; j < segments; ++j)
-        out.insert(out.end(), {centre, RingVertex(rim, j + 1, segments), RingVertex(rim, j, segments)});
+        out.insert(out.end(),
+                   {centre, RingVertex(rim, j + 1, segments), RingVertex(rim, j, segments)});
     return out;
 }
 

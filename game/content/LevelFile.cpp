@@ -48,8 +48,9 @@ std::string Material(const Engine::JsonReader& json, const ReadContext& context)
     std::string slots;
     for (const auto& [slot, color] : context.theme->colors)
         slots += (slots.empty() ? "" : ", ") + slot;
-    json.Fail(fmt::format("a colour slot of the theme \"{}\" ({}) or a Material asset, found \"{}\"",
-                          context.theme->name, slots, name));
+    json.Fail(
+        fmt::format("a colour slot of the theme \"{}\" ({}) or a Material asset, found \"{}\"",
+                    context.theme->name, slots, name));
 }
 
 LevelPose ReadPose(const Engine::JsonReader& json) {
@@ -167,8 +168,7 @@ std::vector<std::vector<glm::vec2>> ReadLayer(const Engine::JsonReader& layer,
 }
 
 LevelUnit ReadUnit(const Engine::JsonReader& json, const glm::vec3& cell) {
-    RejectUnknownFields(json,
-                        {"name", "position", "size", "anchoredZone", "layers", "comment"});
+    RejectUnknownFields(json, {"name", "position", "size", "anchoredZone", "layers", "comment"});
     LevelUnit unit;
     unit.name = json["name"].String();
     unit.position = json["position"].Vector3();
@@ -185,8 +185,8 @@ LevelUnit ReadUnit(const Engine::JsonReader& json, const glm::vec3& cell) {
         for (std::vector<glm::vec2>& figures : ReadLayer(layer, cell))
             unit.layers.push_back(std::move(figures));
     if (unit.layers.size() > 60)
-        layers.Fail(fmt::format("at most 60 layers, repeats counted (found {})",
-                                unit.layers.size()));
+        layers.Fail(
+            fmt::format("at most 60 layers, repeats counted (found {})", unit.layers.size()));
     glm::vec2 low(1e9f), high(-1e9f);
     for (const auto& layer : unit.layers)
         for (const glm::vec2& figure : layer) {
@@ -236,9 +236,10 @@ std::vector<SceneryItem> ReadScenery(const Engine::JsonReader& json, const Level
         }
         for (std::string_view slot : kind->slots)
             if (!level.theme.HasSlot(std::string(slot)))
-                entry.Fail(fmt::format("a kind the theme \"{}\" has colours for: \"{}\" needs "
-                                       "the slot \"{}\"",
-                                       level.theme.name, name, slot));
+                entry.Fail(
+                    fmt::format("a kind the theme \"{}\" has colours for: \"{}\" needs "
+                                "the slot \"{}\"",
+                                level.theme.name, name, slot));
         return kind;
     };
     if (auto list = json.Optional("items")) {
@@ -261,8 +262,9 @@ std::vector<SceneryItem> ReadScenery(const Engine::JsonReader& json, const Level
             item.scale = entry.FloatOr("scale", 1.0f, 0.2f, 5.0f);
             item.yaw = entry.FloatOr("yaw", 0.0f, -360.0f, 360.0f);
             if (keepOut.Blocks({item.position.x, item.position.z}, kind->radius * item.scale))
-                position.Fail("a place off the platform and out of the throwing lane between "
-                              "the rig and the platform");
+                position.Fail(
+                    "a place off the platform and out of the throwing lane between "
+                    "the rig and the platform");
             items.push_back(std::move(item));
         }
     }
@@ -277,9 +279,10 @@ std::vector<SceneryItem> ReadScenery(const Engine::JsonReader& json, const Level
                 kinds.push_back(std::string(checkKind(entry)->name));
         }
         if (count > 0 && kinds.empty())
-            scatter->Fail(fmt::format("scenery kinds to scatter: the theme \"{}\" names none, so "
-                                      "give \"kinds\"",
-                                      level.theme.name));
+            scatter->Fail(
+                fmt::format("scenery kinds to scatter: the theme \"{}\" names none, so "
+                            "give \"kinds\"",
+                            level.theme.name));
         const auto seed = static_cast<std::uint32_t>(json.IntOr("seed", 1, 0, INT32_MAX));
         for (SceneryItem& item : ScatterScenery(count, seed, kinds, keepOut, groundY))
             items.push_back(std::move(item));
@@ -313,8 +316,8 @@ void CheckFooting(const Engine::JsonReader& units, const LevelFile& level) {
         for (std::size_t b = a + 1; b < level.units.size(); ++b)
             for (std::size_t la = 0; la < level.units[a].layers.size(); ++la)
                 for (const glm::vec2& fa : level.units[a].layers[la]) {
-                    const glm::vec3 pa = level.units[a].position +
-                                         glm::vec3(fa.x, (la + 0.5f) * cell.y, fa.y);
+                    const glm::vec3 pa =
+                        level.units[a].position + glm::vec3(fa.x, (la + 0.5f) * cell.y, fa.y);
                     for (std::size_t lb = 0; lb < level.units[b].layers.size(); ++lb)
                         for (const glm::vec2& fb : level.units[b].layers[lb]) {
                             const glm::vec3 pb = level.units[b].position +
@@ -369,13 +372,13 @@ void LevelFile::StructureBounds(glm::vec3& low, glm::vec3& high) const {
                 high = glm::max(high, centre + figure.cell * 0.5f);
             }
     for (const LevelBox& part : platform) {
-        const float reach = part.round ? part.size.x * 0.5f
-                                       : 0.5f * std::hypot(part.size.x, part.size.z);
+        const float reach =
+            part.round ? part.size.x * 0.5f : 0.5f * std::hypot(part.size.x, part.size.z);
         // Only the part's top matters for framing: what stands on it.
-        low = glm::min(low, glm::vec3(part.position.x - reach, part.Top() - 0.3f,
-                                      part.position.z - reach));
-        high = glm::max(high, glm::vec3(part.position.x + reach, part.Top(),
-                                        part.position.z + reach));
+        low = glm::min(
+            low, glm::vec3(part.position.x - reach, part.Top() - 0.3f, part.position.z - reach));
+        high =
+            glm::max(high, glm::vec3(part.position.x + reach, part.Top(), part.position.z + reach));
     }
 }
 
@@ -417,8 +420,7 @@ LevelShot FrameStructure(const LevelPose& rig, const glm::vec3& low, const glm::
         const float back = 5.5f + 0.1f * step;
         const glm::vec3 eye(0.0f, height, -back);
         // The structure's near bottom sits a little above the screen's centre.
-        const float toBottom =
-            glm::degrees(std::atan2(eye.y - lowLocal.y, lowLocal.z - eye.z));
+        const float toBottom = glm::degrees(std::atan2(eye.y - lowLocal.y, lowLocal.z - eye.z));
         LevelShot candidate;
         candidate.fieldOfView = 60.0f;
         candidate.pose.position = eye;
@@ -439,9 +441,9 @@ LevelShot FrameStructure(const LevelPose& rig, const glm::vec3& low, const glm::
 
 LevelFile ReadLevelFile(const Engine::JsonReader& json, const ThemeBook& themes,
                         Engine::ResourceStore& store) {
-    RejectUnknownFields(json, {"comment", "theme", "boss", "board", "rig", "camera",
-                               "garbageCollector", "figure", "platform", "background", "scenery",
-                               "buildUnits"});
+    RejectUnknownFields(
+        json, {"comment", "theme", "boss", "board", "rig", "camera", "garbageCollector", "figure",
+               "platform", "background", "scenery", "buildUnits"});
     LevelFile level;
     level.file = json.File();
     const Engine::JsonReader themeName = json["theme"];
@@ -489,8 +491,12 @@ LevelFile ReadLevelFile(const Engine::JsonReader& json, const ThemeBook& themes,
             level.background.push_back(ReadBox(box, "Box", "ground", false, context));
     } else {
         // The theme's ground, out to the horizon.
-        level.background.push_back({"Ground", {0.0f, -0.15f, 40.0f}, {160.0f, 0.1f, 160.0f},
-                                    0.0f, false, level.theme.MaterialOf("ground")});
+        level.background.push_back({"Ground",
+                                    {0.0f, -0.15f, 40.0f},
+                                    {160.0f, 0.1f, 160.0f},
+                                    0.0f,
+                                    false,
+                                    level.theme.MaterialOf("ground")});
     }
 
     const Engine::JsonReader units = json["buildUnits"];

@@ -18,7 +18,9 @@ namespace Game {
 
 namespace {
 
-using json = nlohmann::json;
+// Members keep the order they are written in, so a level written out reads as a person would
+// write it.
+using json = nlohmann::ordered_json;
 
 // The shipped figure cell (the default of a level file), metres.
 constexpr float kCellX = 0.3f;
@@ -31,9 +33,9 @@ constexpr float kGroundTop = -0.1f;
 // Tallest structure in layers: above about 6 m a throw cannot reach its top from the rig.
 constexpr int kMaxLayers = 12;
 
-// Short numbers in a written level file.
-float Tidy(float value) {
-    return std::round(value * 1000.0f) / 1000.0f;
+// Short numbers in a written level file: millimetres.
+double Tidy(float value) {
+    return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
 }
 
 json Vec3(float x, float y, float z) {
@@ -68,8 +70,8 @@ struct Composition {
     int figures = 0;
 
     // A box part whose top is at `topY`, standing on the ground.
-    void Slab(const std::string& name, float x, float z, float sizeX, float sizeZ,
-              float topY, float bottomY = kGroundTop) {
+    void Slab(const std::string& name, float x, float z, float sizeX, float sizeZ, float topY,
+              float bottomY = kGroundTop) {
         const float height = topY - bottomY;
         platform.push_back({{"name", name},
                             {"position", Vec3(x, bottomY + height / 2, z)},
@@ -88,8 +90,8 @@ struct Composition {
     // bottom layer's grid; `zoneOffset` moves the zone within it (hollow bottoms anchor an edge).
     void Unit(const std::string& name, float x, float baseY, float z, json layers, int unitFigures,
               int bottomX, int bottomZ, glm::vec2 zoneOffset = glm::vec2(0.0f)) {
-        const int wanted =
-            std::max(1, static_cast<int>(std::lround(anchoredShare * static_cast<float>(unitFigures))));
+        const int wanted = std::max(
+            1, static_cast<int>(std::lround(anchoredShare * static_cast<float>(unitFigures))));
         int kx = 1, kz = 1;
         while (kx * kz < wanted && (kx < bottomX || kz < bottomZ)) {
             if ((kx <= kz && kx < bottomX) || kz >= bottomZ)
@@ -120,10 +122,13 @@ int Layers(int figures, int perLayer, int low = 3, int high = kMaxLayers) {
                  low, high);
 }
 
-// A grid tower, narrowing for its top third when it is wide enough.
+// A grid tower, narrowing for its top third when it is wide enough; wider for more figures.
 void Tower(Composition& c, Engine::Random& r, int figures) {
-    const int w = r.Range(3, 6), d = r.Range(3, 5);
-    const int h = Layers(figures, w * d, 4);
+    const int h = r.Range(7, kMaxLayers + 1);
+    const float footprint = static_cast<float>(figures) / static_cast<float>(h);
+    const int w =
+        Clamp(static_cast<int>(std::lround(std::sqrt(footprint) * r.Range(0.8f, 1.25f))), 3, 7);
+    const int d = Clamp(static_cast<int>(std::lround(footprint / static_cast<float>(w))), 2, 6);
     json layers = json::array();
     int count = 0;
     const int narrow = (w >= 4 && d >= 3) ? h / 3 : 0;
@@ -203,8 +208,8 @@ void Castle(Composition& c, Engine::Random& r, int figures) {
         (*row)[static_cast<std::size_t>(n - 1)] = (*row)[static_cast<std::size_t>(n - 2)] = '.';
     }
     ring[1][0] = ring[1][static_cast<std::size_t>(n - 1)] = '.';
-    ring[static_cast<std::size_t>(n - 2)][0] = ring[static_cast<std::size_t>(n - 2)]
-                                                   [static_cast<std::size_t>(n - 1)] = '.';
+    ring[static_cast<std::size_t>(n - 2)][0] =
+        ring[static_cast<std::size_t>(n - 2)][static_cast<std::size_t>(n - 1)] = '.';
     int ringFigures = 0;
     for (const std::string& row : ring)
         ringFigures += static_cast<int>(std::count(row.begin(), row.end(), '#'));
@@ -244,8 +249,7 @@ void Bridge(Composition& c, Engine::Random& r, int figures) {
         c.Slab(sx < 0 ? "PierLeft" : "PierRight", sx * footX, c.centreZ, pillar * kCellX + 0.8f,
                d * kCellZ + 1.0f, c.top);
     c.Unit("Bridge", 0, c.top, c.centreZ, std::move(layers),
-           2 * pillar * d * pillarHeight + span * d * deckLayers, pillar, d,
-           {-footX, 0.0f});
+           2 * pillar * d * pillarHeight + span * d * deckLayers, pillar, d, {-footX, 0.0f});
 }
 
 // A tower on a slab held up by four thin pillars.
@@ -307,8 +311,8 @@ void Cluster(Composition& c, Engine::Random& r, int figures) {
     // Far enough apart that neighbouring pads never meet.
     const float spread = 0.45f * static_cast<float>(count) + r.Range(0.2f, 0.6f);
     for (int i = 0; i < count; ++i) {
-        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(count) +
-                            r.Range(-0.3f, 0.3f);
+        const float angle =
+            6.2831853f * static_cast<float>(i) / static_cast<float>(count) + r.Range(-0.3f, 0.3f);
         const float x = spread * std::sin(angle);
         const float z = c.centreZ + spread * std::cos(angle);
         const int w = r.Range(2, 4);
@@ -316,8 +320,8 @@ void Cluster(Composition& c, Engine::Random& r, int figures) {
         const float top = std::max(c.top + r.Range(-0.3f, 0.5f), 0.3f);
         c.Round(fmt::format("Pad{}", i + 1), x, z, w * kCellX * 1.45f + 0.5f, top);
         c.Unit(fmt::format("Tower{}", i + 1), x, top, z,
-               json::array({GridLayer(w, w, Clamp(h, 3, kMaxLayers))}), w * w * Clamp(h, 3, kMaxLayers),
-               w, w);
+               json::array({GridLayer(w, w, Clamp(h, 3, kMaxLayers))}),
+               w * w * Clamp(h, 3, kMaxLayers), w, w);
     }
 }
 
@@ -331,9 +335,8 @@ void Twin(Composition& c, Engine::Random& r, int figures) {
     const bool leftTall = r.Range(0, 2) == 0;
     c.Unit("TowerLeft", -x, c.top, c.centreZ, json::array({GridLayer(w, w, leftTall ? tall : low)}),
            w * w * (leftTall ? tall : low), w, w);
-    c.Unit("TowerRight", x, c.top, c.centreZ,
-           json::array({GridLayer(w, w, leftTall ? low : tall)}), w * w * (leftTall ? low : tall),
-           w, w);
+    c.Unit("TowerRight", x, c.top, c.centreZ, json::array({GridLayer(w, w, leftTall ? low : tall)}),
+           w * w * (leftTall ? low : tall), w, w);
 }
 
 // A hollow cube with a solid roof.
@@ -356,18 +359,17 @@ void Arch(Composition& c, Engine::Random& r, int figures) {
     const int lintel = Clamp((figures - 2 * leg * d * legHeight) / (span * d), 1, 4);
     c.Slab("Platform", 0, c.centreZ, span * kCellX + 1.2f, d * kCellZ + 1.2f, c.top);
     c.Unit("Arch", 0, c.top, c.centreZ,
-           json::array({CellsLayer(std::vector<std::string>(static_cast<std::size_t>(d), legs),
-                                   legHeight),
-                        GridLayer(span, d, lintel)}),
-           2 * leg * d * legHeight + span * d * lintel, leg, d,
-           {-(span - leg) * kCellX / 2, 0.0f});
+           json::array(
+               {CellsLayer(std::vector<std::string>(static_cast<std::size_t>(d), legs), legHeight),
+                GridLayer(span, d, lintel)}),
+           2 * leg * d * legHeight + span * d * lintel, leg, d, {-(span - leg) * kCellX / 2, 0.0f});
 }
 
 const std::vector<std::pair<std::string_view, Shape>>& ShapeTable() {
     static const std::vector<std::pair<std::string_view, Shape>> table = {
-        {"tower", Tower},   {"wall", Wall},       {"pyramid", Pyramid},
-        {"ring", Ring},     {"castle", Castle},   {"bridge", Bridge},
-        {"stilts", Stilts}, {"stairs", Stairs},   {"behindWall", BehindWall},
+        {"tower", Tower},     {"wall", Wall},     {"pyramid", Pyramid},
+        {"ring", Ring},       {"castle", Castle}, {"bridge", Bridge},
+        {"stilts", Stilts},   {"stairs", Stairs}, {"behindWall", BehindWall},
         {"cluster", Cluster}, {"twin", Twin},     {"hollowBox", HollowBox},
         {"arch", Arch},
     };
@@ -379,17 +381,28 @@ Engine::Random RandomFor(std::uint32_t seed, int levelNumber) {
     return Engine::Random(seed ^ (static_cast<std::uint32_t>(levelNumber) * 2654435761u));
 }
 
-// The shape of level N: drawn from the shapes, but never the one of level N - 1.
+// The order of the shapes in the `cycle`-th run through them: a shuffle of its own.
+std::vector<std::size_t> ShapeCycle(const LevelGeneratorConfig& config, int cycle) {
+    std::vector<std::size_t> order(config.Shapes().size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    Engine::Random random = RandomFor(config.Seed() + 7u, cycle);
+    for (std::size_t i = order.size(); i > 1; --i)
+        std::swap(order[i - 1],
+                  order[static_cast<std::size_t>(random.Range(0, static_cast<int>(i)))]);
+    return order;
+}
+
+// The shape of level N. The shapes come in runs, each a shuffle of all of them, so every shape
+// turns up once a run; a run never starts with the shape the one before ended on.
 std::string_view ShapeOf(const LevelGeneratorConfig& config, int levelNumber) {
     const auto& shapes = config.Shapes();
-    Engine::Random random = RandomFor(config.Seed() + 7u, levelNumber);
-    const int index = random.Range(0, static_cast<int>(shapes.size()));
-    if (shapes.size() > 1 && levelNumber > 1) {
-        Engine::Random before = RandomFor(config.Seed() + 7u, levelNumber - 1);
-        if (before.Range(0, static_cast<int>(shapes.size())) == index)
-            return shapes[static_cast<std::size_t>((index + 1) % shapes.size())];
-    }
-    return shapes[static_cast<std::size_t>(index)];
+    const int count = static_cast<int>(shapes.size());
+    const int cycle = (levelNumber - 1) / count;
+    std::vector<std::size_t> order = ShapeCycle(config, cycle);
+    if (cycle > 0 && count > 1 && order.front() == ShapeCycle(config, cycle - 1).back())
+        std::swap(order.front(), order.back());
+    return shapes[order[static_cast<std::size_t>((levelNumber - 1) % count)]];
 }
 
 }  // namespace
@@ -404,7 +417,8 @@ const std::vector<std::string_view>& GeneratedShapes() {
     return names;
 }
 
-json GenerateLevel(const LevelGeneratorConfig& config, int levelNumber, int ordinal) {
+nlohmann::ordered_json GenerateLevel(const LevelGeneratorConfig& config, int levelNumber,
+                                     int ordinal) {
     Engine::Random random = RandomFor(config.Seed(), levelNumber);
     const bool boss = levelNumber % config.BossEvery() == 0;
     const std::string_view shapeName = ShapeOf(config, levelNumber);
@@ -434,12 +448,11 @@ json GenerateLevel(const LevelGeneratorConfig& config, int levelNumber, int ordi
         {"comment", fmt::format("Generated level {}: a {} of {} figures (generator seed {})",
                                 levelNumber, shapeName, composition.figures, config.Seed())},
         {"theme", config.Themes()[static_cast<std::size_t>(themeIndex)]},
+        {"boss", boss},
         {"platform", std::move(composition.platform)},
         {"scenery", {{"scatter", config.SceneryCount()}, {"seed", levelNumber}}},
         {"buildUnits", std::move(composition.units)},
     };
-    if (boss)
-        level["boss"] = true;
     return level;
 }
 

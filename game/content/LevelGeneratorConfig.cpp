@@ -33,8 +33,8 @@ float Ramp::At(int ordinal) const {
 
 void LevelGeneratorConfig::Load(const Engine::JsonReader& json, Engine::ResourceStore&) {
     ConfigFields::RejectUnknownFields(
-        json, {"seed", "themes", "levelsPerTheme", "bossEvery", "shapes", "figures",
-               "bossFigures", "anchoredShare", "distance", "platformHeight", "sceneryCount"});
+        json, {"seed", "themes", "levelsPerTheme", "bossEvery", "shapes", "figures", "bossFigures",
+               "anchoredShare", "distance", "platformHeight", "sceneryCount"});
     _seed = static_cast<std::uint32_t>(json["seed"].Int(0, INT32_MAX));
     const Engine::JsonReader themes = json["themes"];
     if (!themes.IsArray() || themes.Size() == 0)

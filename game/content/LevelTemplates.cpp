@@ -15,6 +15,7 @@
 #include "engine/fracture/FractureUnyielding.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Ease.h"
@@ -22,7 +23,6 @@
 #include "engine/vcam/VirtualCamera.h"
 #include "game/camera/CameraController.h"
 #include "game/camera/HitFeedback.h"
-#include "engine/render/Environment.h"
 #include "game/content/LevelFile.h"
 #include "game/content/LevelGenerator.h"
 #include "game/content/LevelGeneratorConfig.h"
@@ -73,7 +73,8 @@ void ShowEdges(Engine::GameObject& object, const glm::vec3& size, const std::str
     }
 }
 
-Engine::VirtualCamera& BuildShot(const LevelShot& shot, const char* name, Engine::Transform& parent) {
+Engine::VirtualCamera& BuildShot(const LevelShot& shot, const char* name,
+                                 Engine::Transform& parent) {
     Engine::GameObject& object = parent.GetGameObject().GetEngine().CreateGameObject(name, &parent);
     object.GetTransform().SetPosition(shot.pose.position);
     object.GetTransform().SetEulerAngles(shot.pose.rotation);
@@ -163,9 +164,9 @@ void BuildUnitOf(const LevelUnit& unit, const TargetFigureLayout& figure,
     for (std::size_t level = 0; level < unit.layers.size(); ++level) {
         const float y = (static_cast<float>(level) + 0.5f) * figure.cell.y;
         for (const glm::vec2& cell : unit.layers[level]) {
-            Engine::GameObject& one =
-                BuildTargetFigure(object.GetTransform(),
-                                  object.GetTransform().TransformPoint({cell.x, y, cell.y}), figure);
+            Engine::GameObject& one = BuildTargetFigure(
+                object.GetTransform(), object.GetTransform().TransformPoint({cell.x, y, cell.y}),
+                figure);
             one.SetName(fmt::format("Figure {}", figures.size()));
             figures.push_back(&one);
         }
@@ -267,9 +268,9 @@ std::string GeneratedLevelName(int levelNumber) {
 // Reads the generated document of a level number, as a file of that name would be read.
 LevelFile ReadGeneratedLevel(Engine::GameEngine& engine, const ThemeBook& themes,
                              const LevelGeneratorConfig& config, int levelNumber, int ordinal) {
-    const nlohmann::json document = GenerateLevel(config, levelNumber, ordinal);
-    const std::string file =
-        fmt::format("generated level {} (seed {} in {})", levelNumber, config.Seed(), config.File());
+    const nlohmann::json document(GenerateLevel(config, levelNumber, ordinal));
+    const std::string file = fmt::format("generated level {} (seed {} in {})", levelNumber,
+                                         config.Seed(), config.File());
     return ReadLevelFile(Engine::JsonReader(document, file), themes, engine.GetResources());
 }
 
@@ -299,10 +300,9 @@ std::vector<std::string> RegisterLevelTemplates(Engine::GameEngine& engine) {
     for (const std::filesystem::path& file : files) {
         const nlohmann::json document = Engine::ParseJsonFile(file);
         const std::string name = file.stem().string();
-        RegisterLevelTemplate(
-            engine, name,
-            ReadLevelFile(Engine::JsonReader(document, file.string()), *themes,
-                          engine.GetResources()));
+        RegisterLevelTemplate(engine, name,
+                              ReadLevelFile(Engine::JsonReader(document, file.string()), *themes,
+                                            engine.GetResources()));
         names.push_back(name);
     }
 
@@ -317,22 +317,22 @@ std::vector<std::string> RegisterLevelTemplates(Engine::GameEngine& engine) {
     levels->SetLevelGenerator([&engine, themes, &config, listed](int levelNumber) {
         const std::string name = GeneratedLevelName(levelNumber);
         if (!engine.GetTemplates().Contains(name))
-            RegisterLevelTemplate(engine, name,
-                                  ReadGeneratedLevel(engine, *themes, config, levelNumber,
-                                                     levelNumber - listed));
+            RegisterLevelTemplate(
+                engine, name,
+                ReadGeneratedLevel(engine, *themes, config, levelNumber, levelNumber - listed));
         return name;
     });
     return names;
 }
 
-nlohmann::json GeneratedLevelDocument(Engine::GameEngine& engine, int levelNumber) {
+nlohmann::ordered_json GeneratedLevelDocument(Engine::GameEngine& engine, int levelNumber) {
     const LevelSystem& levels = LevelSystem::Get();
     const LevelGeneratorConfig& config = GeneratorConfig(engine, levels);
     const int listed = static_cast<int>(levels.LevelTemplates().size());
     if (levelNumber <= listed)
-        throw Engine::InvalidOperationError(fmt::format(
-            "level {} is a listed level ({} are listed): generated levels start at {}",
-            levelNumber, listed, listed + 1));
+        throw Engine::InvalidOperationError(
+            fmt::format("level {} is a listed level ({} are listed): generated levels start at {}",
+                        levelNumber, listed, listed + 1));
     const ThemeBook themes = ThemeBook::Load(engine.GetResources().ContentDir() / "themes");
     // Read once, so a document handed out is one the game accepts.
     (void)ReadGeneratedLevel(engine, themes, config, levelNumber, levelNumber - listed);

@@ -34,7 +34,7 @@ std::vector<std::string> RegisterLevelTemplates(Engine::GameEngine& engine);
 
 // The document of generated level `levelNumber` (1-based, past the level list), checked as the
 // game checks it: written to content/levels it is a level file like the others.
-nlohmann::json GeneratedLevelDocument(Engine::GameEngine& engine, int levelNumber);
+nlohmann::ordered_json GeneratedLevelDocument(Engine::GameEngine& engine, int levelNumber);
 
 // Reads and checks the first `count` generated levels; the first fault is thrown as a
 // ContentError. Does nothing when the level system does not generate levels.

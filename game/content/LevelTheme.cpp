@@ -68,9 +68,10 @@ LevelTheme ThemeBook::Read(const Engine::JsonReader& json, const std::string& na
             }
             for (std::string_view slot : kind->slots)
                 if (!theme.HasSlot(std::string(slot)))
-                    entry.Fail(fmt::format("a kind whose colours the theme has: \"{}\" needs the "
-                                           "slot \"{}\" in /colors",
-                                           kindName, slot));
+                    entry.Fail(
+                        fmt::format("a kind whose colours the theme has: \"{}\" needs the "
+                                    "slot \"{}\" in /colors",
+                                    kindName, slot));
             theme.scenery.push_back(kindName);
         }
     }

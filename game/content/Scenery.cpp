@@ -99,13 +99,20 @@ std::vector<Part> PartsOf(std::string_view kind) {
 
 const std::vector<SceneryKind>& SceneryKinds() {
     static const std::vector<SceneryKind> kinds = {
-        {"rock", {"rock"}, 0.6f},         {"boulder", {"rock"}, 1.3f},
-        {"tree", {"trunk", "leaves"}, 1.0f}, {"pine", {"trunk", "leaves"}, 1.0f},
-        {"palm", {"trunk", "leaves"}, 1.3f}, {"bush", {"leaves"}, 0.8f},
-        {"cactus", {"cactus"}, 0.7f},     {"crystal", {"crystal"}, 0.6f},
-        {"column", {"stone"}, 0.5f},      {"ruin", {"stone"}, 1.0f},
-        {"crate", {"wood"}, 0.6f},        {"mushroom", {"stem", "cap"}, 0.8f},
-        {"snowman", {"snow", "carrot"}, 0.6f}, {"lamp", {"stone", "light"}, 0.3f},
+        {"rock", {"rock"}, 0.6f},
+        {"boulder", {"rock"}, 1.3f},
+        {"tree", {"trunk", "leaves"}, 1.0f},
+        {"pine", {"trunk", "leaves"}, 1.0f},
+        {"palm", {"trunk", "leaves"}, 1.3f},
+        {"bush", {"leaves"}, 0.8f},
+        {"cactus", {"cactus"}, 0.7f},
+        {"crystal", {"crystal"}, 0.6f},
+        {"column", {"stone"}, 0.5f},
+        {"ruin", {"stone"}, 1.0f},
+        {"crate", {"wood"}, 0.6f},
+        {"mushroom", {"stem", "cap"}, 0.8f},
+        {"snowman", {"snow", "carrot"}, 0.6f},
+        {"lamp", {"stone", "light"}, 0.3f},
     };
     return kinds;
 }
@@ -144,7 +151,8 @@ std::vector<SceneryItem> ScatterScenery(int count, std::uint32_t seed,
     for (int attempt = 0; attempt < count * 30 && static_cast<int>(items.size()) < count;
          ++attempt) {
         SceneryItem item;
-        item.kind = kinds[static_cast<std::size_t>(random.Range(0, static_cast<int>(kinds.size())))];
+        item.kind =
+            kinds[static_cast<std::size_t>(random.Range(0, static_cast<int>(kinds.size())))];
         item.scale = random.Range(0.8f, 1.35f);
         item.yaw = random.Range(0.0f, 360.0f);
         // Most pieces near the platform where they are seen, some further out.
@@ -158,8 +166,8 @@ std::vector<SceneryItem> ScatterScenery(int count, std::uint32_t seed,
         bool crowded = false;
         for (const SceneryItem& other : items) {
             const SceneryKind* otherKind = FindSceneryKind(other.kind);
-            const float apart = radius + (otherKind != nullptr ? otherKind->radius : 0.5f) *
-                                             other.scale;
+            const float apart =
+                radius + (otherKind != nullptr ? otherKind->radius : 0.5f) * other.scale;
             if (glm::distance(at, glm::vec2(other.position.x, other.position.z)) < apart)
                 crowded = true;
         }
@@ -179,7 +187,8 @@ void BuildScenery(const SceneryItem& item, const LevelTheme& theme, Engine::Tran
     piece.SetLayer(kGroundLayer);
     piece.AddComponent<Background>();
     for (const Part& part : PartsOf(item.kind)) {
-        Engine::GameObject& holder = engine.CreateGameObject(std::string(part.slot), &piece.GetTransform());
+        Engine::GameObject& holder =
+            engine.CreateGameObject(std::string(part.slot), &piece.GetTransform());
         holder.SetLayer(kGroundLayer);
         holder.GetTransform().SetLocalPosition(part.position * item.scale);
         holder.GetTransform().SetLocalEulerAngles(part.rotation);

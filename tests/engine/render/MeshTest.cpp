@@ -40,8 +40,12 @@ const PrimitiveCase primitives[] = {
     {"cylinder", PrimitiveType::Cylinder, 12 * 24, {0.5f, 1.0f, 0.5f}, 2.5f * Pi, true},
     {"plane", PrimitiveType::Plane, 6, {0.5f, 0.0f, 0.5f}, 1.0f, false},
     // A side fan to the apex and a base fan; side pi r l with the slant l = sqrt(r^2 + h^2).
-    {"cone", PrimitiveType::Cone, 6 * 24, {0.5f, 1.0f, 0.5f},
-     Pi * 0.5f * std::sqrt(4.25f) + Pi * 0.25f, true},
+    {"cone",
+     PrimitiveType::Cone,
+     6 * 24,
+     {0.5f, 1.0f, 0.5f},
+     Pi * 0.5f * std::sqrt(4.25f) + Pi * 0.25f,
+     true},
 };
 
 TEST(MeshTest, PrimitivesHaveTheirSizeWholeSurfaceAndOutwardUnitNormals) {

@@ -13,6 +13,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -159,6 +160,30 @@ TEST_F(RendererTest, ShadowsLieOnTheGroundUnderTheirCastersAtWorldScale) {
     Testing::ExpectNear(frame.shadows[1].centre, {-2, 0.25f, 0});
     // Twice as wide at twice the scale.
     EXPECT_NEAR(frame.shadows[0].radius, 2.0f * frame.shadows[1].radius, 1e-4f);
+}
+
+TEST_F(RendererTest, ALiveEnvironmentColoursTheSkyAndLightUntilItIsSwitchedOff) {
+    Engine::RenderSettings settings;
+    settings.groundHeight = 0.25f;
+    _renderer.SetSettings(settings);
+    auto& dusk = _world.Create("Dusk").AddComponent<Engine::Environment>();
+    dusk.SetSkyTop({0.3f, 0.1f, 0.4f});
+    dusk.SetAmbientGround({0.2f, 0.1f, 0.0f});
+    auto& noon = _world.Create("Noon").AddComponent<Engine::Environment>();
+    noon.SetSkyTop({0.2f, 0.6f, 1.0f});
+
+    // The last one made live wins; the renderer's own ground and light direction stay.
+    Engine::RenderFrame frame = _renderer.Collect();
+    Testing::ExpectNear(frame.settings.skyTop, {0.2f, 0.6f, 1.0f});
+    EXPECT_FLOAT_EQ(frame.settings.groundHeight, 0.25f);
+    Testing::ExpectNear(frame.settings.lightDirection, settings.lightDirection);
+    noon.SetEnabled(false);
+    frame = _renderer.Collect();
+    Testing::ExpectNear(frame.settings.skyTop, {0.3f, 0.1f, 0.4f});
+    Testing::ExpectNear(frame.settings.ambientGround, {0.2f, 0.1f, 0.0f});
+    engine().DestroyImmediate(dusk.GetGameObject());
+    frame = _renderer.Collect();
+    Testing::ExpectNear(frame.settings.skyTop, settings.skyTop);
 }
 
 TEST_F(RendererTest, TheNullRendererHasNoPixels) {

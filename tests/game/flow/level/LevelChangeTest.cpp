@@ -112,8 +112,9 @@ TEST(LevelChanges, IndicesAndTheLevelCreated) {
 
 TEST(LevelChanges, RandomOrderGoesInOrderFirstAndRestartDrawsNothing) {
     {
-        GameWorld first({.patches = {{"LevelSystem", ThreeLevelsLoopAnd({{"orderType", "LevelRandom"}})}},
-                         .seed = ReturningPlayer(1)});
+        GameWorld first(
+            {.patches = {{"LevelSystem", ThreeLevelsLoopAnd({{"orderType", "LevelRandom"}})}},
+             .seed = ReturningPlayer(1)});
         first.Start();
         EXPECT_EQ(CurrentLevelName(first), "Level2") << "an index within the list is used as it is";
     }
@@ -181,9 +182,10 @@ TEST(LevelChanges, ASceneIndexPastTheBuildIsLoggedAndTriedAllTheSame) {
 }
 
 TEST(LevelChanges, PastTheLastTemplateGeneratedLevelsGoOnWithoutWrapping) {
-    GameWorld game({.patches = {{"LevelSystem", {{"levelTemplates", {"Level1", "Level2"}},
-                                                 {"afterLastLevel", "Generate"}}}},
-                    .seed = ReturningPlayer(1)});
+    GameWorld game(
+        {.patches = {{"LevelSystem",
+                      {{"levelTemplates", {"Level1", "Level2"}}, {"afterLastLevel", "Generate"}}}},
+         .seed = ReturningPlayer(1)});
     game.Start();
     EXPECT_EQ(CurrentLevelName(game), "Level2");
     game.Raise(UIEvents::OnNextEvent());
