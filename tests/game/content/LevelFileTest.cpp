@@ -48,7 +48,10 @@ TEST_F(LevelFileTest, LayersPlaceTheirFiguresByCountByCellsOrAsAHollowFrame) {
     const float x = 0.3f, z = 0.3f;
     const Case cases[] = {
         {"a 2 x 1 grid, twice", {{"count", {2, 1}}, {"repeat", 2}}, {{-x / 2, 0}, {x / 2, 0}}, 2},
-        {"a grid moved by its offset", {{"count", {1, 1}}, {"offset", {0.5, -0.3}}}, {{0.5f, -0.3f}}, 1},
+        {"a grid moved by its offset",
+         {{"count", {1, 1}}, {"offset", {0.5, -0.3}}},
+         {{0.5f, -0.3f}},
+         1},
         // Rows are listed far first: the last row is the one nearest the rig (-Z).
         {"cells", {{"cells", {"#.", ".#"}}}, {{-x / 2, z / 2}, {x / 2, -z / 2}}, 1},
         {"a hollow 3 x 3 has no middle",
@@ -81,7 +84,8 @@ TEST_F(LevelFileTest, BadLevelDataNamesTheFieldAndWhatWasExpected) {
     json unknownTheme = Level({Unit({grid})});
     unknownTheme["theme"] = "Lunar";
     json roundAndOval = Level({Unit({grid})});
-    roundAndOval["platform"] = {{{"shape", "round"}, {"position", {0, 0.25, 12}}, {"size", {3, 0.7, 2}}}};
+    roundAndOval["platform"] = {
+        {{"shape", "round"}, {"position", {0, 0.25, 12}}, {"size", {3, 0.7, 2}}}};
     json unknownMaterial = Level({Unit({grid})});
     unknownMaterial["platform"]["material"] = "Gold";
     json inTheLane = Level({Unit({grid})});
@@ -91,12 +95,23 @@ TEST_F(LevelFileTest, BadLevelDataNamesTheFieldAndWhatWasExpected) {
     json themeLacksColours = Level({Unit({grid})});
     themeLacksColours["scenery"] = {{"items", {{{"kind", "cactus"}, {"position", {8, 20}}}}}};
     json cameraMisses = Level({Unit({{{"count", {2, 2}}, {"repeat", 10}}})});
-    cameraMisses["camera"] = {
-        {"merge", {{"position", {0, 10, -4}}, {"rotation", {68, 0, 0}}, {"fieldOfView", 48}, {"priority", 5}}},
-        {"aim", {{"position", {0, 4.6, -6.5}}, {"rotation", {30, 0, 0}}, {"fieldOfView", 60}, {"priority", 1}}},
-        {"ragdoll", {{"position", {0, 4.6, -6.5}}, {"rotation", {16, 0, 0}}, {"fieldOfView", 60}, {"priority", 1}}},
-        {"blendTime", 0.6},
-        {"blendEase", "InOutSine"}};
+    cameraMisses["camera"] = {{"merge",
+                               {{"position", {0, 10, -4}},
+                                {"rotation", {68, 0, 0}},
+                                {"fieldOfView", 48},
+                                {"priority", 5}}},
+                              {"aim",
+                               {{"position", {0, 4.6, -6.5}},
+                                {"rotation", {30, 0, 0}},
+                                {"fieldOfView", 60},
+                                {"priority", 1}}},
+                              {"ragdoll",
+                               {{"position", {0, 4.6, -6.5}},
+                                {"rotation", {16, 0, 0}},
+                                {"fieldOfView", 60},
+                                {"priority", 1}}},
+                              {"blendTime", 0.6},
+                              {"blendEase", "InOutSine"}};
     const Case cases[] = {
         {"unknown theme", unknownTheme, "/theme", "a theme of content/themes"},
         {"count and cells", Level({Unit({{{"count", {1, 1}}, {"cells", {"#"}}}})}),
@@ -121,10 +136,8 @@ TEST_F(LevelFileTest, BadLevelDataNamesTheFieldAndWhatWasExpected) {
         {"an unknown scenery kind", unknownKind, "/scenery/items/0/kind", "a scenery kind"},
         {"a kind the theme has no colours for", themeLacksColours, "/scenery/items/0/kind",
          "needs the slot \"cactus\""},
-        {"a camera that misses the structure's top", cameraMisses, "/camera/aim",
-         "out of view"},
-        {"too many figures",
-         Level({Unit({{{"count", {10, 10}}, {"repeat", 4}}})}), "/buildUnits",
+        {"a camera that misses the structure's top", cameraMisses, "/camera/aim", "out of view"},
+        {"too many figures", Level({Unit({{{"count", {10, 10}}, {"repeat", 4}}})}), "/buildUnits",
          "at most 300 figures"},
     };
     for (const Case& c : cases) {
@@ -142,9 +155,11 @@ TEST_F(LevelFileTest, BadLevelDataNamesTheFieldAndWhatWasExpected) {
 }
 
 TEST_F(LevelFileTest, FiguresStandOnARoundPartOrAnotherPartAtTheirBaseHeight) {
-    json level = Level({Unit({{{"count", {3, 3}}}}, {0, 1.5, 12}), Unit({{{"count", {2, 2}}}}, {3, 0.6, 12})});
-    level["platform"] = {{{"shape", "round"}, {"position", {0, 0.7, 12}}, {"size", {1.6, 1.6, 1.6}}},
-                         {{"position", {3, 0.25, 12}}, {"size", {1.2, 0.7, 1.2}}, {"yaw", 45}}};
+    json level = Level(
+        {Unit({{{"count", {3, 3}}}}, {0, 1.5, 12}), Unit({{{"count", {2, 2}}}}, {3, 0.6, 12})});
+    level["platform"] = {
+        {{"shape", "round"}, {"position", {0, 0.7, 12}}, {"size", {1.6, 1.6, 1.6}}},
+        {{"position", {3, 0.25, 12}}, {"size", {1.2, 0.7, 1.2}}, {"yaw", 45}}};
     const LevelFile read = Read(level);
     EXPECT_EQ(read.FigureCount(), 13);
     EXPECT_TRUE(read.platform[0].round);
@@ -161,11 +176,14 @@ TEST_F(LevelFileTest, WithoutACameraTheAimShotFramesTheWholeStructure) {
         json platform;
     };
     const Case cases[] = {
-        {"the shipped tower", {Unit({{{"count", {4, 4}}, {"repeat", 3}}, {{"count", {3, 3}}, {"repeat", 5}}})},
+        {"the shipped tower",
+         {Unit({{{"count", {4, 4}}, {"repeat", 3}}, {{"count", {3, 3}}, {"repeat", 5}}})},
          {{"position", {0, 0.25, 12}}, {"size", {3, 0.7, 3}}}},
-        {"twelve layers on a high slab", {Unit({{{"count", {3, 3}}, {"repeat", 12}}}, {0, 2.6, 14})},
+        {"twelve layers on a high slab",
+         {Unit({{{"count", {3, 3}}, {"repeat", 12}}}, {0, 2.6, 14})},
          {{"position", {0, 1.25, 14}}, {"size", {2, 2.7, 2}}}},
-        {"a wide wall near the rig", {Unit({{{"count", {28, 1}}, {"repeat", 4}}}, {0, 0.6, 8})},
+        {"a wide wall near the rig",
+         {Unit({{{"count", {28, 1}}, {"repeat", 4}}}, {0, 0.6, 8})},
          {{"position", {0, 0.25, 8}}, {"size", {9, 0.7, 1.2}}}},
     };
     for (const Case& c : cases) {

@@ -70,8 +70,8 @@ TEST_F(LevelGeneratorTest, TheSameNumberGivesTheSameLevelAndItsFileReadsTheSame)
     EXPECT_NE(first, json(Game::GenerateLevel(_config, 58, 18)));
     // Written out and read back as a file would be, it is the same level.
     const Game::LevelFile level = Read(first, 57);
-    const Game::LevelFile again = Read(
-        json::parse(Engine::PrettyJson(Game::GenerateLevel(_config, 57, 17))), 57);
+    const Game::LevelFile again =
+        Read(json::parse(Engine::PrettyJson(Game::GenerateLevel(_config, 57, 17))), 57);
     EXPECT_EQ(level.FigureCount(), again.FigureCount());
     ASSERT_EQ(level.units.size(), again.units.size());
     for (std::size_t i = 0; i < level.units.size(); ++i)
