@@ -2,27 +2,19 @@
 
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <stdexcept>
+#include "app/ScreenReading.h"
 
 #include "engine/core/GameEngine.h"
 #include "engine/fracture/FractureConnectivity.h"
-#include "engine/render/Camera.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingText.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/camera/CameraController.h"
 #include "game/core/events/Events.h"
 #include "game/core/storage/StorageKeys.h"
 #include "game/flow/level/LevelController.h"
 #include "game/flow/level/LevelMergeState.h"
-#include "game/merge/BaseMergeStickmanController.h"
-#include "game/merge/board/PanelPlatesView.h"
-#include "game/merge/board/PlateController.h"
 #include "game/screens/UIController.h"
 #include "game/structure/BuildUnit.h"
 #include "game/structure/GarbageCollector.h"
@@ -41,31 +33,18 @@ nlohmann::json StateOf(Engine::GameEngine& engine) {
     return Engine::TypeId::OfObject(*controller->CurrentState()).Name();
 }
 
-nlohmann::json Plates(Engine::GameEngine& engine) {
-    auto* board = engine.FindObjectOfType<Game::PanelPlatesView>();
-    if (board == nullptr)
+nlohmann::json Plates(const SeenScreen& seen) {
+    if (!seen.hasBoard)
         return nullptr;
-    std::map<const Game::PlateController*, std::string> standing;
-    for (auto* stickman : engine.FindObjectsOfType<Game::BaseMergeStickmanController>())
-        if (const Game::PlateController* plate = stickman->GetPlateUnit())
-            standing[plate] = stickman->GetMergeStickmanType().Name();
-    Engine::Camera* camera = Engine::Camera::Main();
     nlohmann::json plates = nlohmann::json::array();
-    int index = 0;
-    for (const auto& ref : board->PlateUnits()) {
-        nlohmann::json entry = {{"index", index++}};
-        if (const Game::PlateController* plate = ref.Get()) {
-            entry["free"] = plate->IsItFree();
-            auto found = standing.find(plate);
+    for (const SeenPlate& plate : seen.plates) {
+        nlohmann::json entry = {{"index", plate.index}};
+        if (plate.exists) {
+            entry["free"] = plate.free;
             entry["kind"] =
-                found == standing.end() ? nlohmann::json(nullptr) : nlohmann::json(found->second);
-            if (camera != nullptr) {
-                const glm::vec3 screen =
-                    camera->WorldToScreenPoint(plate->GetTransform().Position());
-                entry["screen"] = {screen.x, screen.y};
-            } else {
-                entry["screen"] = nullptr;
-            }
+                plate.kind.empty() ? nlohmann::json(nullptr) : nlohmann::json(plate.kind);
+            entry["screen"] = plate.screen ? nlohmann::json({plate.screen->x, plate.screen->y})
+                                           : nlohmann::json(nullptr);
         }
         plates.push_back(std::move(entry));
     }
@@ -74,46 +53,19 @@ nlohmann::json Plates(Engine::GameEngine& engine) {
 
 // The screens: the screen controller's state and every widget shown, in draw order, with its
 // rectangle in screen pixels (origin bottom left, y up: the input script's coordinates).
-nlohmann::json Screens(Engine::GameEngine& engine) {
-    auto* ui = engine.FindObjectOfType<Game::UIController>();
-    if (ui == nullptr)
+nlohmann::json Screens(Engine::GameEngine& engine, const SeenScreen& seen) {
+    if (!seen.hasScreens)
         return nullptr;
     nlohmann::json widgets = nlohmann::json::array();
-    Engine::Transform& root = ui->GetTransform();
-    for (const Engine::RectTransform* rect :
-         ui->GetGameObject().GetComponentsInChildren<Engine::RectTransform>()) {
-        const Engine::GameObject& object = rect->GetGameObject();
-        const auto* button = object.GetComponent<Engine::Button>();
-        const auto* text = object.GetComponent<Engine::Text>();
-        const auto* image = object.GetComponent<Engine::Image>();
-        if (button == nullptr && text == nullptr && image == nullptr)
-            continue;
-        // The screen a widget belongs to is the child of the controller's object above it.
-        const Engine::Transform* screen = &rect->GetTransform();
-        while (screen->Parent() != nullptr && screen->Parent() != &root)
-            screen = screen->Parent();
-        std::string label;
-        if (button != nullptr) {
-            for (const Engine::Text* part : object.GetComponentsInChildren<Engine::Text>())
-                if (!part->GetText().empty())
-                    label += (label.empty() ? "" : " ") + part->GetText();
-        } else if (text != nullptr) {
-            label = text->GetText();
-        }
-        const Engine::UiRect area = rect->ScreenRect();
-        widgets.push_back({{"screen", screen->GetGameObject().Name()},
-                           {"kind", button != nullptr ? "Button"
-                                    : text != nullptr ? "Text"
-                                                      : "Image"},
-                           {"name", object.Name()},
-                           {"text", label},
-                           {"rect", {area.min.x, area.min.y, area.size.x, area.size.y}},
-                           {"interactable", button != nullptr && button->IsHitTarget()}});
-    }
-    const auto* canvas = ui->GetGameObject().GetComponent<Engine::Canvas>();
-    const glm::ivec2 size = canvas != nullptr ? canvas->ScreenSize() : glm::ivec2(0);
+    for (const SeenWidget& widget : seen.widgets)
+        widgets.push_back({{"screen", widget.screen},
+                           {"kind", widget.kind},
+                           {"name", widget.name},
+                           {"text", widget.text},
+                           {"rect", {widget.rect.x, widget.rect.y, widget.rect.z, widget.rect.w}},
+                           {"interactable", widget.interactable}});
     return {{"state", StateOf<Game::UIController>(engine)},
-            {"screen", {size.x, size.y}},
+            {"screen", {seen.size.x, seen.size.y}},
             {"widgets", std::move(widgets)}};
 }
 
@@ -191,6 +143,7 @@ nlohmann::json LevelFlow(Engine::GameEngine& engine) {
 }  // namespace
 
 nlohmann::json BuildReport(Engine::GameEngine& engine, int frames) {
+    const SeenScreen seen = LookAtScreen(engine);
     nlohmann::json store = nlohmann::json::object();
     for (std::string_view key : Game::StorageKeys::All())
         store[std::string(key)] = engine.GetStore().GetInt(key);
@@ -202,8 +155,8 @@ nlohmann::json BuildReport(Engine::GameEngine& engine, int frames) {
           {"CameraController", StateOf<Game::CameraController>(engine)},
           {"UIController", StateOf<Game::UIController>(engine)}}},
         {"store", std::move(store)},
-        {"plates", Plates(engine)},
-        {"screens", Screens(engine)},
+        {"plates", Plates(seen)},
+        {"screens", Screens(engine, seen)},
         {"floatingTexts", FloatingTexts(engine)},
         {"levelFlow", LevelFlow(engine)},
     };
