@@ -297,8 +297,8 @@ SupportGraph::Limits FractureConnectivity::Limits(float scale) const {
 }
 
 glm::vec3 FractureConnectivity::Gravity() const {
-    if (Physics* physics = GetEngine().GetModule<Physics>())
-        return physics->WorldGravity();
+    if (GetEngine().GetModule<Physics>() != nullptr)
+        return Physics::Gravity();
     return {0.0f, -9.81f, 0.0f};
 }
 

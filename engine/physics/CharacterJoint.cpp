@@ -7,7 +7,7 @@ namespace Engine {
 
 void CharacterJoint::OnEnable() {
     if (Physics* physics = GetEngine().GetModule<Physics>())
-        physics->World().Add(*this);
+        detail::WorldOf(*physics).Add(*this);
 }
 
 void CharacterJoint::OnDisable() {

@@ -7,7 +7,7 @@ namespace Engine {
 
 void Collider::OnEnable() {
     if (Physics* physics = GetEngine().GetModule<Physics>())
-        physics->World().Add(*this);
+        detail::WorldOf(*physics).Add(*this);
 }
 
 void Collider::OnDisable() {

@@ -44,6 +44,10 @@ void DeliverTriggerEnter(Collider& self, Collider& other) {
 
 }  // namespace
 
+detail::PhysicsWorld& detail::WorldOf(Physics& physics) {
+    return *physics._world;
+}
+
 Physics::Physics() : Physics(GameEngine::Current()) {}
 
 Physics::Physics(GameEngine& engine) {
@@ -67,12 +71,14 @@ Physics& Physics::Get() {
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                       LayerMask layerMask, RaycastHit& hit) {
-    return Get().CastRay(origin, direction, maxDistance, layerMask, hit);
+    return Get()._world->RaycastClosest(origin, direction, maxDistance, layerMask, hit);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance, LayerMask layerMask) {
-    return Get().CastRayAll(origin, direction, maxDistance, layerMask);
+    std::vector<RaycastHit> hits;
+    Get()._world->Raycast(origin, direction, maxDistance, layerMask, hits);
+    return hits;
 }
 
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
@@ -82,45 +88,15 @@ bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3&
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius,
                                               LayerMask layerMask) {
-    return Get().FindInSphere(center, radius, layerMask);
+    return Get()._world->OverlapSphere(center, radius, layerMask);
 }
 
 glm::vec3 Physics::Gravity() {
-    return Get().WorldGravity();
+    return Get()._world->Gravity();
 }
 
 void Physics::SetGravity(const glm::vec3& gravity) {
-    Get().SetWorldGravity(gravity);
-}
-
-bool Physics::CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                      LayerMask layerMask, RaycastHit& hit) {
-    std::vector<RaycastHit> hits;
-    hit = RaycastHit{};
-    if (!_world->Raycast(origin, direction, maxDistance, layerMask, false, hits))
-        return false;
-    hit = hits.front();
-    return true;
-}
-
-std::vector<RaycastHit> Physics::CastRayAll(const glm::vec3& origin, const glm::vec3& direction,
-                                            float maxDistance, LayerMask layerMask) {
-    std::vector<RaycastHit> hits;
-    _world->Raycast(origin, direction, maxDistance, layerMask, true, hits);
-    return hits;
-}
-
-std::vector<Collider*> Physics::FindInSphere(const glm::vec3& center, float radius,
-                                             LayerMask layerMask) {
-    return _world->OverlapSphere(center, radius, layerMask);
-}
-
-glm::vec3 Physics::WorldGravity() const {
-    return _world->Gravity();
-}
-
-void Physics::SetWorldGravity(const glm::vec3& gravity) {
-    _world->SetGravity(gravity);
+    Get()._world->SetGravity(gravity);
 }
 
 const PhysicsLayers& Physics::Layers() const {
@@ -144,13 +120,15 @@ void Physics::Simulate(float dt) {
 }
 
 void Physics::DeliverContacts() {
-    for (auto& [a, b] : _world->TakeEnters()) {
+    // Nothing a hook does adds to the lists while they are walked: the world fills them only in
+    // its step.
+    for (const auto& [a, b] : _world->Enters()) {
         if (a && b)
             DeliverTriggerEnter(*a, *b);
         if (a && b)
             DeliverTriggerEnter(*b, *a);
     }
-    for (const detail::ContactRecord& record : _world->TakeContacts()) {
+    for (const detail::ContactRecord& record : _world->Contacts()) {
         // A handler may have destroyed or switched off a body reported later in the list.
         Rigidbody* self = record.self.Get();
         if (self == nullptr || !self->IsActiveAndEnabled())
@@ -164,6 +142,7 @@ void Physics::DeliverContacts() {
                        error.what());
         }
     }
+    _world->ClearDelivered();
 }
 
 void Physics::OnGameObjectDestroyed(GameObject& object) {

@@ -63,9 +63,11 @@
 
 namespace Engine {
 
+class Physics;
 namespace detail {
 class PhysicsWorld;
-}
+PhysicsWorld& WorldOf(Physics& physics);
+}  // namespace detail
 
 struct RaycastHit {
     Collider* collider = nullptr;
@@ -87,18 +89,16 @@ public:
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
-    // ---- the static face: the current engine's module ----------------------------------
-    // Each throws InvalidOperationError when the current engine has no Physics module.
+    // The current engine's module (GameEngine::Current()); InvalidOperationError when it has
+    // none. Every query below acts on it: there is one engine, with one world, at a time.
     static Physics& Get();
 
+    // ---- queries, one call each ----------------------------------------------------------
     // The closest collider that the ray from `origin` along `direction` (need not be unit
     // length) meets within `maxDistance` metres (INFINITY: no limit) on a layer of `layerMask`.
+    // False, with `hit` emptied, when it meets none (or the ray has no direction or length).
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                         LayerMask layerMask, RaycastHit& hit);
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                        float maxDistance = INFINITY, LayerMask layerMask = AllLayers) {
-        return Raycast(origin, direction, maxDistance, layerMask, hit);
-    }
     // Every collider the ray meets, nearest first.
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = INFINITY,
@@ -114,18 +114,11 @@ public:
     // Every collider touching or inside the sphere, each once, in the order found.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 LayerMask layerMask = AllLayers);
+    // Metres per second squared; every component finite.
     static glm::vec3 Gravity();
     static void SetGravity(const glm::vec3& gravity);
 
     // ---- the module itself ---------------------------------------------------------------
-    bool CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 LayerMask layerMask, RaycastHit& hit);
-    std::vector<RaycastHit> CastRayAll(const glm::vec3& origin, const glm::vec3& direction,
-                                       float maxDistance, LayerMask layerMask);
-    std::vector<Collider*> FindInSphere(const glm::vec3& center, float radius, LayerMask layerMask);
-    glm::vec3 WorldGravity() const;
-    void SetWorldGravity(const glm::vec3& gravity);
-
     const PhysicsLayers& Layers() const;
     // Takes effect for every collider at the next step or query.
     void SetLayers(const PhysicsLayers& layers);
@@ -139,9 +132,10 @@ public:
     void DeliverContacts() override;
     void OnGameObjectDestroyed(GameObject& object) override;
 
-    detail::PhysicsWorld& World() { return *_world; }
-
 private:
+    // The engine's own components and benchmarks reach the Bullet side through detail::WorldOf.
+    friend detail::PhysicsWorld& detail::WorldOf(Physics& physics);
+
     std::unique_ptr<detail::PhysicsWorld> _world;
 };
 

@@ -3,22 +3,17 @@
 #include <string>
 
 #include "engine/core/GameEngine.h"
+#include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
 namespace Engine {
 
-namespace {
-btVector3 ToBt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 ToGlm(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-}  // namespace
+using detail::ToBt;
+using detail::ToGlm;
 
 void Rigidbody::OnEnable() {
     if (Physics* physics = GetEngine().GetModule<Physics>())
-        physics->World().Add(*this);
+        detail::WorldOf(*physics).Add(*this);
 }
 
 void Rigidbody::OnDisable() {

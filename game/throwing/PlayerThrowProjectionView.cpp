@@ -52,7 +52,7 @@ void PlayerThrowProjectionView::Draw(float speed) {
     Engine::GameEngine& engine = GetEngine();
     const Engine::Physics* physics = engine.GetModule<Engine::Physics>();
     const glm::vec3 gravity =
-        physics != nullptr ? physics->WorldGravity() : glm::vec3(0.0f, -9.81f, 0.0f);
+        physics != nullptr ? Engine::Physics::Gravity() : glm::vec3(0.0f, -9.81f, 0.0f);
     const glm::vec3 forward = launchPoint->GetForwardDirection();
     // The loaded stickman's own flight, so the path is where it will go; with none loaded, a
     // point from the launch point.

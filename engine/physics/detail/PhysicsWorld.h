@@ -133,15 +133,20 @@ public:
 
     void Flush();
     void Step(float dt);
-    // The overlaps that began in the last step, for delivery; empties the list.
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> TakeEnters();
+    // The overlaps that began in the last step, for delivery.
+    const std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& Enters() const { return _enters; }
     // The solid contacts of the last step for bodies with collision handlers, in the order
-    // Bullet keeps its contact manifolds (so the same run reports in the same order); empties
-    // the list.
-    std::vector<ContactRecord> TakeContacts();
+    // Bullet keeps its contact manifolds (so the same run reports in the same order).
+    const std::vector<ContactRecord>& Contacts() const { return _contacts; }
+    // After delivery: both lists empty (keeping their room for the next step).
+    void ClearDelivered();
 
+    // The closest hit, or false with `hit` emptied.
+    bool RaycastClosest(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        LayerMask mask, RaycastHit& hit);
+    // Every hit, nearest first.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 LayerMask mask, bool all, std::vector<RaycastHit>& hits);
+                 LayerMask mask, std::vector<RaycastHit>& hits);
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, LayerMask mask);
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                     float maxDistance, LayerMask mask, RaycastHit& hit);
@@ -177,6 +182,13 @@ private:
     void WriteBack();
     void CollectOverlaps();
     void CollectContacts();
+    // The stages of CollectContacts (PhysicsContacts.cpp).
+    struct ManifoldSum;
+    struct PairGroup;
+    bool AnyCollisionHandler() const;
+    void SumSolidManifolds();
+    void GroupSumsByPair();
+    void RecordPair(const PairGroup& group);
     float DampingFor(float drag) const;
 
     float _fixedDeltaTime;
@@ -203,6 +215,30 @@ private:
     std::vector<OverlapSeen> _overlapsNow;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> _enters;
     std::vector<ContactRecord> _contacts;
+    // One solid manifold with a listening side: what its points add up to.
+    struct ManifoldSum {
+        const btCollisionObject* a = nullptr;
+        const btCollisionObject* b = nullptr;
+        int order = 0;  // its index among the step's manifolds
+        BodyEntry* bodyA = nullptr;
+        BodyEntry* bodyB = nullptr;
+        bool hearA = false;
+        bool hearB = false;
+        float impulse = 0.0f;
+        btVector3 weighted{0, 0, 0};  // impulse times contact point, summed
+        btVector3 normal{0, 0, 0};    // impulse times normal on B, summed
+        // The child shapes of the strongest point, on each side.
+        int strongestA = -1;
+        int strongestB = -1;
+        bool hasStrongest = false;
+    };
+    // The manifolds of one pair: [first, last] in _manifoldSums once grouped.
+    struct PairGroup {
+        std::size_t first;
+        std::size_t last;
+    };
+    std::vector<ManifoldSum> _manifoldSums;
+    std::vector<PairGroup> _pairGroups;
     // Bodies whose rigidbodies asked for collisions; contacts are collected only while one of
     // them has a handler.
     std::vector<BodyEntry*> _listening;

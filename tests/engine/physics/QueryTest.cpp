@@ -57,8 +57,9 @@ TEST_F(QueryTest, RaycastAllIsSortedByDistanceAndMissesBehindTheOrigin) {
     EXPECT_EQ(hits[2].collider->Name(), "Far");
     EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, -1}).empty());
     RaycastHit hit;
-    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, 1, 0}, hit));
-    ASSERT_TRUE(Physics::Raycast({0, 0, 5}, {0, 0, 1}, hit)) << "starting inside Near";
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, 1, 0}, INFINITY, Engine::AllLayers, hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 5}, {0, 0, 1}, INFINITY, Engine::AllLayers, hit))
+        << "starting inside Near";
     EXPECT_EQ(hit.collider->Name(), "Middle");
 }
 
@@ -144,10 +145,10 @@ TEST_F(PhysicsTest, RaycastNamesTheChildColliderOfACompoundBody) {
             part.SetLayer(5);
     }
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, INFINITY, Engine::AllLayers, hit));
     EXPECT_EQ(hit.collider->Name(), "Right");
     EXPECT_EQ(hit.rigidbody, &rb);
-    ASSERT_TRUE(Physics::Raycast({-2, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({-2, 0, 0}, {0, 0, 1}, INFINITY, Engine::AllLayers, hit));
     EXPECT_EQ(hit.collider->Name(), "Left");
     EXPECT_FALSE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, INFINITY, ~(1u << 5), hit))
         << "the mask applies to each collider's own layer";
@@ -185,14 +186,15 @@ TEST_F(PhysicsTest, SphereRadiusSetAtRunTimeIsUsed) {
     world.StepFrames(1);
     ball.GetComponent<Engine::SphereCollider>()->SetRadius(2.0f);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, INFINITY, Engine::AllLayers, hit));
     EXPECT_NEAR(hit.distance, 8.0f, 1e-2f);
 }
 
 TEST(PhysicsWithoutModule, StaticQueriesSayHowToFixIt) {
     TestWorld world;
     RaycastHit hit;
-    EXPECT_THROW(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit), Engine::InvalidOperationError);
+    EXPECT_THROW(Physics::Raycast({0, 0, 0}, {0, 0, 1}, INFINITY, Engine::AllLayers, hit),
+                 Engine::InvalidOperationError);
     EXPECT_THROW(Physics::OverlapSphere({0, 0, 0}, 1.0f), Engine::InvalidOperationError);
     // Components without the module are inert, not broken.
     Engine::GameObject& ball = world.Create("Ball");
