@@ -2,11 +2,14 @@
 // What the whole-scenario benchmarks share: the clocks they read and the summary of a run's
 // per-step (or per-frame) milliseconds.
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace Bench {
@@ -29,6 +32,51 @@ inline Summary Summarise(std::vector<double> ms) {
     s.p99 = ms[std::min(ms.size() - 1, std::max<std::size_t>(rank, 1) - 1)];
     return s;
 }
+
+// The mean of `values[from, to)`, clamped to the values there are; 0 for none.
+inline double MeanOf(const std::vector<double>& values, std::size_t from, std::size_t to) {
+    to = std::min(to, values.size());
+    if (from >= to)
+        return 0.0;
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i)
+        sum += values[i];
+    return sum / static_cast<double>(to - from);
+}
+
+// One headline figure measured once per run: printed as the median of the runs with their
+// spread (lowest to highest), beside its target.
+class Headline {
+public:
+    Headline(std::string name, std::string unit, std::string target)
+        : _name(std::move(name)), _unit(std::move(unit)), _target(std::move(target)) {}
+
+    void Add(double value) { _values.push_back(value); }
+
+    double Median() const {
+        if (_values.empty())
+            return 0.0;
+        std::vector<double> sorted = _values;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 == 1 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
+    }
+
+    void Print() const {
+        if (_values.empty())
+            return;
+        const auto [low, high] = std::minmax_element(_values.begin(), _values.end());
+        fmt::print("  {:<58} {:>9.3f} {:<4} ({:.3f}..{:.3f} over {} run{})  target {}\n", _name,
+                   Median(), _unit, *low, *high, _values.size(), _values.size() == 1 ? "" : "s",
+                   _target);
+    }
+
+private:
+    std::string _name;
+    std::string _unit;
+    std::string _target;
+    std::vector<double> _values;
+};
 
 // The thread's CPU time in milliseconds, not the wall clock: on a shared machine the other
 // processes' turns would otherwise land in whichever side happened to be running.

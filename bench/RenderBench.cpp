@@ -3,12 +3,16 @@
 // figures of one kind in view. The draw calls per frame are reported as a counter: they must not
 // grow with the number of figures that look alike.
 //
-// Each iteration renders one frame; the wait for the GPU (llvmpipe's rasteriser, in a headless
-// run) is left out of the timing by reading the frame back with the clock paused, so the figure
-// is the CPU side only.
+// The headline is the wall time of a whole frame: each iteration renders one frame and waits
+// with glFinish until it is drawn (llvmpipe's rasteriser, in a headless run), since the CPU side
+// alone hides the drawing. Its baseline, measured in the same run on the same context, is an
+// empty frame of the same size (clear and finish): the counter `overEmptyFrame` is the frame's
+// wall time over it. The Collect benchmarks time the front end alone.
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -119,18 +123,28 @@ void RenderFrames(benchmark::State& state, int extra) {
         return;
     }
     Engine::OpenGLRenderer& renderer = scene.Renderer();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         renderer.Render();
-        state.PauseTiming();
-        benchmark::DoNotOptimize(renderer.ReadFrame());
-        state.ResumeTiming();
+        glFinish();
     }
+    const std::chrono::duration<double> frames = std::chrono::steady_clock::now() - start;
+    // The baseline: as many empty frames, cleared and finished on the same context.
+    const auto from = std::chrono::steady_clock::now();
+    for (std::int64_t i = 0; i < state.iterations(); ++i) {
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+    }
+    const std::chrono::duration<double> empty = std::chrono::steady_clock::now() - from;
     const Engine::RenderStats& stats = renderer.LastFrameStats();
     state.counters["figures"] = 12 + extra;
     state.counters["drawCalls"] = renderer.DrawCalls();
     state.counters["batches"] = stats.batches;
     state.counters["renderers"] = stats.visibleRenderers;
     state.counters["shadows"] = stats.shadows;
+    state.counters["emptyFrameMs"] = 1e3 * empty.count() / static_cast<double>(state.iterations());
+    state.counters["overEmptyFrame"] = frames.count() / empty.count();
 }
 
 // The front end alone: the draw list as the back end receives it.
@@ -153,12 +167,12 @@ void CollectFrames(benchmark::State& state, int extra) {
 void BM_RenderMergePhase(benchmark::State& state) {
     RenderFrames(state, 0);
 }
-BENCHMARK(BM_RenderMergePhase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderMergePhase)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderMergePhaseWith500Lookalikes(benchmark::State& state) {
     RenderFrames(state, 500);
 }
-BENCHMARK(BM_RenderMergePhaseWith500Lookalikes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderMergePhaseWith500Lookalikes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CollectMergePhase(benchmark::State& state) {
     CollectFrames(state, 0);

@@ -1,0 +1,19 @@
+#pragma once
+// The baseline of the frame loop's benchmark: an object with one virtual hook, made in another
+// file so that the compiler cannot see which class it is and must call through the table, as
+// the engine does for components.
+
+#include <memory>
+
+namespace Bench {
+
+class Callee {
+public:
+    virtual ~Callee();
+    virtual void Update() = 0;
+};
+
+// A Callee whose Update does nothing.
+std::unique_ptr<Callee> MakeEmptyCallee();
+
+}  // namespace Bench
