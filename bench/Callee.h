@@ -3,6 +3,7 @@
 // file so that the compiler cannot see which class it is and must call through the table, as
 // the engine does for components.
 
+#include <cstddef>
 #include <memory>
 
 namespace Bench {
@@ -13,7 +14,7 @@ public:
     virtual void Update() = 0;
 };
 
-// A Callee whose Update does nothing.
-std::unique_ptr<Callee> MakeEmptyCallee();
+// A Callee whose Update does nothing, taking `bytes` of memory (at least its own size).
+std::unique_ptr<Callee> MakeEmptyCallee(std::size_t bytes = 0);
 
 }  // namespace Bench

@@ -23,11 +23,11 @@ public:
     void Update() override {}
 };
 
-// Seconds per loop of `kComponents` virtual calls, over `loops` loops.
-double VirtualCallLoopSeconds(std::int64_t loops) {
+// Seconds per loop of `kComponents` virtual calls, over `loops` loops, on objects of `bytes`.
+double VirtualCallLoopSeconds(std::int64_t loops, std::size_t bytes = 0) {
     std::vector<std::unique_ptr<Bench::Callee>> callees;
     for (int i = 0; i < kComponents; ++i)
-        callees.push_back(Bench::MakeEmptyCallee());
+        callees.push_back(Bench::MakeEmptyCallee(bytes));
     std::vector<Bench::Callee*> calls;
     for (const auto& callee : callees)
         calls.push_back(callee.get());
@@ -52,6 +52,9 @@ void BM_FrameWithEmptyComponents(benchmark::State& state) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - from;
     const double frame = took.count() / static_cast<double>(state.iterations());
     state.counters["overVirtualCalls"] = frame / VirtualCallLoopSeconds(state.iterations());
+    // The same calls on objects as large as the components, which spread them as far apart.
+    state.counters["overCallsOnComponentSize"] =
+        frame / VirtualCallLoopSeconds(state.iterations(), sizeof(EmptyBehaviour));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kComponents);
 }
 BENCHMARK(BM_FrameWithEmptyComponents);

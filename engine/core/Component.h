@@ -14,9 +14,12 @@
 // Components are made with GameObject::AddComponent and destroyed with Destroy or
 // DestroyImmediate; their memory is owned by the engine.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "engine/core/ComponentClasses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routines.h"
@@ -73,8 +76,17 @@ public:
 private:
     friend class GameEngine;
     friend class GameObject;
+    friend struct detail::ComponentClasses;
 
     GameObject* _gameObject = nullptr;
+    // Set when it is added: its exact class, the hooks that class overrides, its place in the
+    // order of creation, and its slots in the engine's list of its class and in the lists of
+    // the passes it takes part in.
+    std::uint32_t _class = 0;
+    std::uint8_t _hooks = 0;
+    std::uint64_t _serial = 0;
+    std::uint32_t _classSlot = 0;
+    std::array<std::uint32_t, 4> _passSlots{};
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
@@ -82,14 +94,35 @@ private:
     bool _startQueued = false;
     bool _destroyed = false;
     bool _destroyQueued = false;
-    std::size_t _behaviourIndex = 0;
 };
 
 }  // namespace Engine
 
 namespace Engine {
+
 template <class T>
 T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();
 }
+
+template <class T>
+bool detail::ComponentClasses::Is(const Component& component) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return true;
+    } else if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        return component._class == IndexOf<T>();
+    } else {
+        // By class index: 0 not asked yet, 1 a T, -1 not one. A class's answer never changes.
+        static std::vector<std::int8_t> known;
+        const std::uint32_t index = component._class;
+        if (index < known.size() && known[index] != 0)
+            return known[index] > 0;
+        const bool is = dynamic_cast<const T*>(&component) != nullptr;
+        if (index >= known.size())
+            known.resize(index + 1, 0);
+        known[index] = is ? 1 : -1;
+        return is;
+    }
+}
+
 }  // namespace Engine

@@ -10,6 +10,18 @@ namespace Engine {
 
 namespace {
 GameEngine* g_current = nullptr;
+
+// The hook of each pass of the frame loop (GameEngine::Pass order).
+std::uint8_t PassHook(int pass) {
+    constexpr std::uint8_t hooks[] = {detail::FixedUpdateHook, detail::UpdateHook,
+                                      detail::LateUpdateHook, detail::ApplicationQuitHook};
+    return hooks[pass];
+}
+
+bool IsTransform(const Component& component) {
+    return detail::ComponentClasses::Is<Transform>(component);
+}
+
 // Destruction requested from OnDestroy hooks is handled in further rounds; this bounds a chain
 // of objects that keep destroying each other.
 constexpr int kMaxDestroyRounds = 64;
@@ -70,7 +82,7 @@ void GameEngine::Guarded(Component& component, const char* hook, Hook&& call) {
 GameObject& GameEngine::CreateGameObjectIn(Scene& scene, std::string name) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, scene, std::move(name)));
     GameObject& object = *owned;
-    scene._objects.push_back(std::move(owned));
+    scene.Add(std::move(owned));
     object.AddComponent<Transform>();
     return object;
 }
@@ -182,9 +194,60 @@ void GameEngine::ActivateTree(GameObject& root) {
 
 // ---- lifecycle delivery ------------------------------------------------------------------
 
+void GameEngine::Register(Component& component) {
+    component._serial = _nextSerial++;
+    if (component._class >= _byClass.size())
+        _byClass.resize(component._class + 1);
+    std::vector<Component*>& list = _byClass[component._class].components;
+    component._classSlot = static_cast<std::uint32_t>(list.size());
+    list.push_back(&component);
+    for (int pass = 0; pass < kPasses; ++pass) {
+        if ((component._hooks & PassHook(pass)) == 0)
+            continue;
+        ComponentList& walked = _passes[static_cast<std::size_t>(pass)];
+        component._passSlots[static_cast<std::size_t>(pass)] =
+            static_cast<std::uint32_t>(walked.components.size());
+        walked.components.push_back(&component);
+        walked.ready.push_back(0);
+    }
+}
+
+void GameEngine::SyncReady(Component& component) {
+    const std::uint8_t ready = component._live && component._started ? 1 : 0;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        if ((component._hooks & PassHook(pass)) == 0)
+            continue;
+        ComponentList& list = _passes[static_cast<std::size_t>(pass)];
+        const std::uint32_t slot = component._passSlots[static_cast<std::size_t>(pass)];
+        if (slot < list.components.size() && list.components[slot] == &component)
+            list.ready[slot] = ready;
+    }
+}
+
+void GameEngine::Unregister(Component& component) {
+    const auto drop = [&](ComponentList& list, std::uint32_t slot) {
+        if (slot < list.components.size() && list.components[slot] == &component) {
+            list.components[slot] = nullptr;
+            if (!list.ready.empty())
+                list.ready[slot] = 0;
+            ++list.dead;
+            _listsHaveDead = true;
+        }
+    };
+    if (component._class < _byClass.size())
+        drop(_byClass[component._class], component._classSlot);
+    for (int pass = 0; pass < kPasses; ++pass)
+        if ((component._hooks & PassHook(pass)) != 0)
+            drop(_passes[static_cast<std::size_t>(pass)],
+                 component._passSlots[static_cast<std::size_t>(pass)]);
+}
+
+bool GameEngine::Findable(const Component* component, bool includeInactive) {
+    return component != nullptr && !component->_destroyed &&
+           (includeInactive || component->GetGameObject().ActiveInHierarchy());
+}
+
 void GameEngine::OnComponentAttached(Component& component) {
-    component._behaviourIndex = _behaviours.size();
-    _behaviours.push_back(&component);
     GameObject& object = component.GetGameObject();
     if (LifecycleSuspended() || !object.ActiveInHierarchy())
         return;
@@ -236,7 +299,7 @@ void GameEngine::CollectHierarchyChanges(GameObject& object, bool parentActive,
 void GameEngine::DeliverActivation(GameObject& object) {
     std::vector<Ref<Component>> components;
     for (const auto& c : object._components)
-        if (dynamic_cast<Transform*>(c.get()) == nullptr)
+        if (!IsTransform(*c))
             components.emplace_back(c.get());
     for (auto& ref : components) {
         // A hook may have deactivated or destroyed the object on the way.
@@ -274,6 +337,7 @@ void GameEngine::DeliverEnable(Component& component) {
     if (object._destroyed || !object.ActiveInHierarchy())
         return;
     component._live = true;
+    SyncReady(component);
     QueueStart(component);
     Guarded(component, "OnEnable", [&] { component.OnEnable(); });
 }
@@ -282,6 +346,7 @@ void GameEngine::DeliverDisable(Component& component) {
     if (!component._live)
         return;
     component._live = false;
+    SyncReady(component);
     Guarded(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
@@ -304,6 +369,7 @@ void GameEngine::RunPendingStarts() {
             if (component._started || !component._live)
                 continue;
             component._started = true;
+            SyncReady(component);
             Guarded(component, "Start", [&] { component.Start(); });
         }
     }
@@ -319,7 +385,7 @@ void GameEngine::Destroy(GameObject& object) {
 }
 
 void GameEngine::Destroy(Component& component) {
-    if (dynamic_cast<Transform*>(&component) != nullptr)
+    if (IsTransform(component))
         throw InvalidOperationError("a Transform cannot be destroyed: destroy its game object");
     if (component._destroyed || component._destroyQueued)
         return;
@@ -365,7 +431,7 @@ void GameEngine::DestroyTree(GameObject& object) {
 }
 
 void GameEngine::DestroyImmediate(Component& component) {
-    if (dynamic_cast<Transform*>(&component) != nullptr)
+    if (IsTransform(component))
         throw InvalidOperationError("a Transform cannot be destroyed: destroy its game object");
     if (component._destroyed)
         return;
@@ -374,7 +440,7 @@ void GameEngine::DestroyImmediate(Component& component) {
     if (component._awoken)
         Guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
     _routines.StopAll(component);
-    RemoveBehaviour(component);
+    Unregister(component);
     component.MarkObjectDestroyed();
     auto& owned = component.GetGameObject()._components;
     auto it = std::find_if(owned.begin(), owned.end(),
@@ -385,39 +451,21 @@ void GameEngine::DestroyImmediate(Component& component) {
     }
 }
 
-void GameEngine::RemoveBehaviour(Component& component) {
-    const std::size_t i = component._behaviourIndex;
-    if (i < _behaviours.size() && _behaviours[i] == &component) {
-        _behaviours[i] = nullptr;
-        ++_deadBehaviours;
-    }
-}
-
 void GameEngine::ReleaseObject(GameObject& object) {
     for (const auto& c : object._components) {
-        RemoveBehaviour(*c);
+        Unregister(*c);
         c->MarkObjectDestroyed();
     }
     object._transform->DetachFromParent();
     object.MarkObjectDestroyed();
-    auto& owned = object._scene->_objects;
-    auto it =
-        std::find_if(owned.begin(), owned.end(), [&](const auto& o) { return o.get() == &object; });
-    if (it != owned.end()) {
-        _graveyard.push_back(std::move(*it));
-        owned.erase(it);
-    }
+    if (std::unique_ptr<GameObject> owned = object._scene->Take(object))
+        _graveyard.push_back(std::move(owned));
 }
 
 void GameEngine::MoveToScene(GameObject& object, Scene& scene) {
     if (&object.GetScene() != &scene) {
-        auto& from = object._scene->_objects;
-        auto it = std::find_if(from.begin(), from.end(),
-                               [&](const auto& o) { return o.get() == &object; });
-        if (it != from.end()) {
-            scene._objects.push_back(std::move(*it));
-            from.erase(it);
-        }
+        if (std::unique_ptr<GameObject> owned = object._scene->Take(object))
+            scene.Add(std::move(owned));
         object._scene = &scene;
     }
     for (Transform* child : object.GetTransform().Children())
@@ -446,21 +494,37 @@ void GameEngine::ProcessEndOfFrameDestruction() {
         }
     }
     _graveyard.clear();
-    CompactBehaviours();
+    CompactLists();
 }
 
-void GameEngine::CompactBehaviours() {
-    if (_deadBehaviours == 0)
+void GameEngine::CompactLists() {
+    if (!_listsHaveDead)
         return;
-    std::size_t out = 0;
-    for (Component* c : _behaviours) {
-        if (c == nullptr)
-            continue;
-        c->_behaviourIndex = out;
-        _behaviours[out++] = c;
-    }
-    _behaviours.resize(out);
-    _deadBehaviours = 0;
+    _listsHaveDead = false;
+    const auto compact = [](ComponentList& list, auto&& slotOf) {
+        if (list.dead == 0)
+            return;
+        const bool ready = !list.ready.empty();
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < list.components.size(); ++i) {
+            Component* c = list.components[i];
+            if (c == nullptr)
+                continue;
+            slotOf(*c) = static_cast<std::uint32_t>(out);
+            if (ready)
+                list.ready[out] = list.ready[i];
+            list.components[out++] = c;
+        }
+        list.components.resize(out);
+        if (ready)
+            list.ready.resize(out);
+        list.dead = 0;
+    };
+    for (ComponentList& list : _byClass)
+        compact(list, [](Component& c) -> std::uint32_t& { return c._classSlot; });
+    for (std::size_t pass = 0; pass < _passes.size(); ++pass)
+        compact(_passes[pass],
+                [pass](Component& c) -> std::uint32_t& { return c._passSlots[pass]; });
 }
 
 // ---- the frame loop ----------------------------------------------------------------------
@@ -478,24 +542,22 @@ float GameEngine::NextFrameTime() {
     return std::clamp(dt, 0.0f, _options.maximumDeltaTime);
 }
 
-void GameEngine::RunPass(Pass pass) {
+template <GameEngine::Pass P>
+void GameEngine::RunPass() {
     // Components added during the pass join the next one; destroyed ones are nulled in place.
-    const std::size_t count = _behaviours.size();
+    // The lists are read by index: an addition may move them.
+    ComponentList& list = _passes[static_cast<std::size_t>(P)];
+    const std::size_t count = list.components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i];
-        if (c == nullptr || !c->_live || !c->_started)
+        if (list.ready[i] == 0)
             continue;
-        switch (pass) {
-            case Pass::Fixed:
-                Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-                break;
-            case Pass::Frame:
-                Guarded(*c, "Update", [c] { c->Update(); });
-                break;
-            case Pass::Late:
-                Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
-                break;
-        }
+        Component* c = list.components[i];
+        if constexpr (P == Pass::Fixed)
+            Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        else if constexpr (P == Pass::Frame)
+            Guarded(*c, "Update", [c] { c->Update(); });
+        else if constexpr (P == Pass::Late)
+            Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
     }
 }
 
@@ -517,7 +579,7 @@ void GameEngine::Step() {
     while (fixed > 0.0 && _fixedAccumulator + 1e-9 >= fixed) {
         _fixedAccumulator -= fixed;
         _time._inFixedStep = true;
-        RunPass(Pass::Fixed);
+        RunPass<Pass::Fixed>();
         for (auto& module : _modules)
             module->FixedStepTweens(static_cast<float>(fixed));
         for (auto& module : _modules)
@@ -528,11 +590,11 @@ void GameEngine::Step() {
         RunPendingStarts();
     }
 
-    RunPass(Pass::Frame);
+    RunPass<Pass::Frame>();
     _routines.Poll();
     for (auto& module : _modules)
         module->FrameTweens(_time._deltaTime);
-    RunPass(Pass::Late);
+    RunPass<Pass::Late>();
     ProcessEndOfFrameDestruction();
     for (auto& module : _modules)
         module->Render();
@@ -552,9 +614,10 @@ void GameEngine::Quit() {
         return;
     _quitDelivered = true;
     _quitRequested = true;
-    const std::size_t count = _behaviours.size();
+    const std::vector<Component*>& list = _passes[static_cast<std::size_t>(Pass::Quit)].components;
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i];
+        Component* c = list[i];
         if (c == nullptr || !c->_live)
             continue;
         Guarded(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });

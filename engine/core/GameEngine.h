@@ -21,6 +21,8 @@
 //   end-of-frame destruction
 //   module rendering
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -155,23 +157,32 @@ public:
     // Moves a root object to the scene that outlives scene unloads.
     void DontDestroyOnLoad(GameObject& object);
 
+    // Finding components by class (T or derived from it) in every scene, in the order they
+    // were added; components on inactive objects only with `includeInactive`. The engine keeps
+    // a list of the components of each class, so no scene is walked: a final class is one
+    // list, any other the lists of the classes derived from it.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Scene* scene : _scenes->AllScenes())
-            for (GameObject* root : scene->RootGameObjects())
-                if (T* found = root->GetComponentInChildren<T>(includeInactive))
-                    return found;
-        return nullptr;
+        T* first = nullptr;
+        ForEachObjectOfType<T>(
+            [&](T& found) {
+                first = &found;
+                return false;
+            },
+            includeInactive);
+        return first;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (Scene* scene : _scenes->AllScenes())
-            for (GameObject* root : scene->RootGameObjects())
-                for (T* t : root->GetComponentsInChildren<T>(includeInactive))
-                    found.push_back(t);
+        ForEachObjectOfType<T>([&](T& t) { found.push_back(&t); }, includeInactive);
         return found;
     }
+    // Calls `visit(T&)` for each, without making a list; a `visit` that returns bool stops the
+    // walk by returning false. Components added during the walk are not visited; those
+    // destroyed during it are skipped.
+    template <class T, class Visit>
+    void ForEachObjectOfType(Visit&& visit, bool includeInactive = false) const;
 
     // The frame loop.
     void Step();
@@ -181,9 +192,6 @@ public:
     bool QuitRequested() const { return _quitRequested; }
     // Delivers OnApplicationQuit to every live component, once.
     void Quit();
-
-    // The number of components that receive frame callbacks.
-    std::size_t BehaviourCount() const { return _behaviours.size() - _deadBehaviours; }
 
 private:
     friend class Component;
@@ -204,21 +212,31 @@ private:
     void DeliverDisable(Component& component);
     void QueueStart(Component& component);
     void RunPendingStarts();
+    void Register(Component& component);
+    void Unregister(Component& component);
     void DestroyTree(GameObject& object);
     void ReleaseObject(GameObject& object);
     void MoveToScene(GameObject& object, Scene& scene);
     void BuildScene(Scene& scene, const std::function<void(Scene&)>& builder,
                     const std::function<void(Scene&)>& wire);
     void ProcessEndOfFrameDestruction();
-    void CompactBehaviours();
+    void CompactLists();
     bool LifecycleSuspended() const { return _suspendLifecycle > 0; }
-    void RemoveBehaviour(Component& component);
+    // A component's list has it, and it is usable (not destroyed, active unless inactive ones
+    // are asked for).
+    static bool Findable(const Component* component, bool includeInactive);
 
     template <class Hook>
     void Guarded(Component& component, const char* hook, Hook&& call);
 
-    enum class Pass { Fixed, Frame, Late };
-    void RunPass(Pass pass);
+    // The passes of the frame loop, and application quit, each with the list of the components
+    // whose class overrides its hook.
+    enum class Pass { Fixed, Frame, Late, Quit };
+    static constexpr int kPasses = 4;
+    template <Pass P>
+    void RunPass();
+    // The passes' `ready` bytes of a component whose live or started flag changed.
+    void SyncReady(Component& component);
     float NextFrameTime();
 
     EngineOptions _options;
@@ -235,10 +253,20 @@ private:
     std::vector<Ref<GameObject>> _sceneBuildRoots;
     std::vector<std::unique_ptr<EngineModule>> _modules;
 
-    // Components that receive frame callbacks, in order of creation; destroyed entries are
-    // nulled and compacted at the end of the frame so a pass never walks a changing list.
-    std::vector<Component*> _behaviours;
-    std::size_t _deadBehaviours = 0;
+    // Every component by its class index, and the components of each pass, in order of
+    // creation; destroyed entries are nulled and compacted at the end of the frame, so a walk
+    // never meets a list that shrinks under it.
+    struct ComponentList {
+        std::vector<Component*> components;
+        // For the passes: 1 where the component is live and started, so that a pass reads one
+        // dense byte per entry and touches only the components it calls.
+        std::vector<std::uint8_t> ready;
+        std::size_t dead = 0;
+    };
+    std::vector<ComponentList> _byClass;
+    std::array<ComponentList, kPasses> _passes;
+    std::uint64_t _nextSerial = 0;
+    bool _listsHaveDead = false;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<Object>> _destroyQueue;
     // Destroyed objects and components, kept until the end of the frame so that a hook that
@@ -252,6 +280,74 @@ private:
     std::chrono::steady_clock::time_point _lastFrame;
     bool _firstFrame = true;
 };
+
+template <class T, class Visit>
+void GameEngine::ForEachObjectOfType(Visit&& visit, bool includeInactive) const {
+    // True to go on.
+    const auto call = [&](Component* component) {
+        T& found = *detail::ComponentClasses::Cast<T>(component);
+        if constexpr (std::is_same_v<std::invoke_result_t<Visit&, T&>, bool>)
+            return visit(found);
+        else
+            return visit(found), true;
+    };
+    // Lists are read by index at every step: a visit may add components, and with them
+    // classes, which moves the lists in memory.
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        const std::uint32_t index = detail::ComponentClasses::IndexOf<T>();
+        if (index >= _byClass.size())
+            return;
+        const std::size_t count = _byClass[index].components.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* component = _byClass[index].components[i];
+            if (Findable(component, includeInactive) && !call(component))
+                return;
+        }
+    } else {
+        // The lists of the classes that are a T, merged by order of creation.
+        struct Cursor {
+            std::size_t list;
+            std::size_t next;
+            std::size_t count;
+        };
+        constexpr std::size_t kOnStack = 16;
+        std::array<Cursor, kOnStack> onStack{};
+        std::vector<Cursor> more;  // past kOnStack classes only
+        std::size_t open = 0;
+        for (std::size_t list = 0; list < _byClass.size(); ++list) {
+            const std::vector<Component*>& components = _byClass[list].components;
+            const auto sample = std::find_if(components.begin(), components.end(),
+                                             [](const Component* c) { return c != nullptr; });
+            if (sample == components.end() || !detail::ComponentClasses::Is<T>(**sample))
+                continue;
+            const Cursor cursor{list, 0, components.size()};
+            if (open < kOnStack)
+                onStack[open++] = cursor;
+            else
+                more.push_back(cursor);
+        }
+        const auto at = [this](const Cursor& c) { return _byClass[c.list].components[c.next]; };
+        const auto pick = [&](Cursor* begin, Cursor* end, Cursor*& best) {
+            for (Cursor* c = begin; c != end; ++c) {
+                while (c->next < c->count && at(*c) == nullptr)
+                    ++c->next;
+                if (c->next < c->count && (best == nullptr || at(*c)->_serial < at(*best)->_serial))
+                    best = c;
+            }
+        };
+        while (true) {
+            Cursor* best = nullptr;
+            pick(onStack.data(), onStack.data() + open, best);
+            pick(more.data(), more.data() + more.size(), best);
+            if (best == nullptr)
+                return;
+            Component* component = at(*best);
+            ++best->next;
+            if (Findable(component, includeInactive) && !call(component))
+                return;
+        }
+    }
+}
 
 // The game-facing shorthands, acting on the object's own engine.
 void Destroy(GameObject& object);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameEngine.h"
+#include "engine/core/Transform.h"
 
 namespace Engine {
 
@@ -25,17 +26,22 @@ void GameObject::SetLayer(int layer) {
     _layer = layer;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t classIndex,
+                        std::uint8_t hooks) {
     if (_destroyed)
         throw InvalidOperationError(fmt::format(
             "AddComponent on destroyed object '{}': keep a Ref and test it first", Name()));
     Component& c = *component;
+    const bool transform = classIndex == detail::ComponentClasses::IndexOf<Transform>();
+    if (transform && _transform != nullptr)
+        throw InvalidOperationError("a game object has exactly one Transform");
     c._gameObject = this;
+    c._class = classIndex;
+    c._hooks = hooks;
     _components.push_back(std::move(component));
-    if (auto* transform = dynamic_cast<Transform*>(&c)) {
-        if (_transform != nullptr)
-            throw InvalidOperationError("a game object has exactly one Transform");
-        _transform = transform;
+    _engine->Register(c);
+    if (transform) {
+        _transform = static_cast<Transform*>(&c);
         return;
     }
     _engine->OnComponentAttached(c);

@@ -4,12 +4,14 @@
 // active. Its memory is owned by its scene (and, once destroyed, by the engine until the end of
 // the frame), so raw pointers to it are valid within one call; keep a Ref across frames.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentClasses.h"
 #include "engine/core/Object.h"
 
 namespace Engine {
@@ -46,7 +48,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must be a Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), detail::ComponentClasses::IndexOf<T>(),
+               detail::ComponentClasses::HooksOf<T>());
         return ref;
     }
 
@@ -54,16 +57,16 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && IsUsable(*c))
-                return t;
+            if (IsUsable(*c) && detail::ComponentClasses::Is<T>(*c))
+                return detail::ComponentClasses::Cast<T>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && IsUsable(*c))
-                found.push_back(t);
+            if (IsUsable(*c) && detail::ComponentClasses::Is<T>(*c))
+                found.push_back(detail::ComponentClasses::Cast<T>(c.get()));
         return found;
     }
     // Depth first, this object first; inactive objects only with `includeInactive`.
@@ -82,11 +85,12 @@ private:
     friend class Scene;
 
     GameObject(GameEngine& engine, Scene& scene, std::string name);
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, std::uint32_t classIndex, std::uint8_t hooks);
     static bool IsUsable(const Component& c);
 
     GameEngine* _engine;
     Scene* _scene;
+    std::size_t _sceneSlot = 0;  // in its scene's list
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     int _layer = 0;

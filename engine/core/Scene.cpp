@@ -12,9 +12,35 @@ Scene::~Scene() = default;
 std::vector<GameObject*> Scene::RootGameObjects() const {
     std::vector<GameObject*> roots;
     for (const auto& object : _objects)
-        if (object->GetTransform().Parent() == nullptr)
+        if (object != nullptr && object->GetTransform().Parent() == nullptr)
             roots.push_back(object.get());
     return roots;
+}
+
+void Scene::Add(std::unique_ptr<GameObject> object) {
+    object->_scene = this;
+    object->_sceneSlot = _objects.size();
+    _objects.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::Take(GameObject& object) {
+    const std::size_t slot = object._sceneSlot;
+    if (slot >= _objects.size() || _objects[slot].get() != &object)
+        return nullptr;
+    std::unique_ptr<GameObject> taken = std::move(_objects[slot]);
+    ++_gone;
+    if (_gone > 16 && 2 * _gone > _objects.size()) {
+        std::size_t out = 0;
+        for (auto& kept : _objects) {
+            if (kept == nullptr)
+                continue;
+            kept->_sceneSlot = out;
+            _objects[out++] = std::move(kept);
+        }
+        _objects.resize(out);
+        _gone = 0;
+    }
+    return taken;
 }
 
 void AsyncOperation::OnCompleted(std::function<void()> callback) {

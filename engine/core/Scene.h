@@ -29,16 +29,22 @@ public:
     bool IsLoaded() const { return _loaded; }
     // Objects without a parent, in creation order.
     std::vector<GameObject*> RootGameObjects() const;
-    std::size_t ObjectCount() const { return _objects.size(); }
+    std::size_t ObjectCount() const { return _objects.size() - _gone; }
 
 private:
     friend class GameEngine;
     friend class SceneManager;
     explicit Scene(std::string name) : _name(std::move(name)) {}
 
+    // Objects join at the end and leave by their slot, which stays empty until enough have left
+    // that closing the gaps (keeping the order) costs no more than the leaving did.
+    void Add(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Take(GameObject& object);
+
     std::string _name;
     bool _loaded = false;
     std::vector<std::unique_ptr<GameObject>> _objects;
+    std::size_t _gone = 0;
 };
 
 // The progress of an asynchronous load or unload.

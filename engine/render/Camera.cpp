@@ -65,10 +65,14 @@ void Camera::SetScreenSize(glm::ivec2 pixels) {
 }
 
 Camera* Camera::Main() {
-    for (Camera* camera : GameEngine::Current().FindObjectsOfType<Camera>())
-        if (camera->IsMain() && camera->IsActiveAndEnabled())
-            return camera;
-    return nullptr;
+    Camera* main = nullptr;
+    GameEngine::Current().ForEachObjectOfType<Camera>([&](Camera& camera) {
+        if (!camera.IsMain() || !camera.IsActiveAndEnabled())
+            return true;
+        main = &camera;
+        return false;
+    });
+    return main;
 }
 
 Camera& Camera::RequireMain() {

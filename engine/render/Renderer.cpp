@@ -71,9 +71,10 @@ struct UiPose {
 class Poses {
 public:
     explicit Poses(const GameEngine& engine) {
-        for (const Animator* animator : engine.FindObjectsOfType<Animator>()) {
+        engine.ForEachObjectOfType<Animator>([&](const Animator& one) {
+            const Animator* animator = &one;
             if (!animator->IsActiveAndEnabled())
-                continue;
+                return;
             const Transform& transform = animator->GetTransform();
             const glm::mat4 pose = animator->Pose();
             const glm::mat4 world = transform.LocalToWorldMatrix();
@@ -88,7 +89,7 @@ public:
                 entry.ui = {scale, centre - centre * scale};
             }
             _entries.emplace(&transform, entry);
-        }
+        });
     }
 
     glm::mat4 Drawn(const Transform& transform) const {
@@ -324,9 +325,10 @@ RenderFrame Renderer::Collect() const {
 
     const Poses poses(_engine);
     std::map<std::pair<const Mesh*, const Material*>, std::size_t> batchOf;
-    for (const MeshRenderer* renderer : _engine.FindObjectsOfType<MeshRenderer>()) {
+    _engine.ForEachObjectOfType<MeshRenderer>([&](const MeshRenderer& drawn) {
+        const MeshRenderer* renderer = &drawn;
         if (!renderer->IsDrawn())
-            continue;
+            return;
         const Mesh* mesh = renderer->GetMesh().Get();
         const Material* material = renderer->SharedMaterial().Get();
         const auto key = std::make_pair(mesh, material);
@@ -339,7 +341,7 @@ RenderFrame Renderer::Collect() const {
         frame.batches[found->second].models.push_back(model);
         if (renderer->CastShadows())
             frame.shadows.push_back(ShadowOf(*mesh, model, _settings.groundHeight, _groundProbe));
-    }
+    });
     CollectLines(frame, camera->GetTransform().Position());
     CollectParticles(frame);
     CollectUi(_engine, frame, poses);
@@ -347,36 +349,55 @@ RenderFrame Renderer::Collect() const {
 }
 
 void Renderer::CollectLines(RenderFrame& frame, const glm::vec3& eye) const {
-    for (const LineRenderer* line : _engine.FindObjectsOfType<LineRenderer>()) {
-        if (line->IsDrawn() && AddRibbon(*line, eye, frame.lineVertices))
+    _engine.ForEachObjectOfType<LineRenderer>([&](const LineRenderer& line) {
+        if (line.IsDrawn() && AddRibbon(line, eye, frame.lineVertices))
             ++frame.lines;
-    }
+    });
 }
 
 void Renderer::CollectParticles(RenderFrame& frame) const {
-    for (const ParticleEffect* effect : _engine.FindObjectsOfType<ParticleEffect>()) {
+    _engine.ForEachObjectOfType<ParticleEffect>([&](const ParticleEffect& shown) {
+        const ParticleEffect* effect = &shown;
         // A switched-off effect holds its particles where they are and shows none of them.
         if (!effect->IsActiveAndEnabled())
-            continue;
+            return;
         for (const ParticleEffect::Particle& particle : effect->Particles()) {
             const float size = effect->SizeOf(particle);
             const glm::vec4 color = effect->ColorOf(particle);
             if (size > 0.0f && color.a > 0.0f)
                 frame.particles.push_back({effect->PositionOf(particle), size, color});
         }
+    });
+}
+
+RenderStats Renderer::StatsOf(const RenderFrame& frame) {
+    RenderStats stats;
+    for (const RenderBatch& batch : frame.batches)
+        stats.visibleRenderers += static_cast<int>(batch.models.size());
+    stats.batches = static_cast<int>(frame.batches.size());
+    stats.shadows = static_cast<int>(frame.shadows.size());
+    stats.lines = frame.lines;
+    stats.particles = static_cast<int>(frame.particles.size());
+    return stats;
+}
+
+const RenderStats& Renderer::LastFrameStats() const {
+    if (_statsPending) {
+        _stats = StatsOf(Collect());
+        _statsPending = false;
     }
+    return _stats;
 }
 
 void Renderer::Render() {
-    const RenderFrame frame = Collect();
-    _stats = {};
-    for (const RenderBatch& batch : frame.batches)
-        _stats.visibleRenderers += static_cast<int>(batch.models.size());
-    _stats.batches = static_cast<int>(frame.batches.size());
-    _stats.shadows = static_cast<int>(frame.shadows.size());
-    _stats.lines = frame.lines;
-    _stats.particles = static_cast<int>(frame.particles.size());
-    Draw(frame);
+    if (DrawsFrames()) {
+        const RenderFrame frame = Collect();
+        _stats = StatsOf(frame);
+        _statsPending = false;
+        Draw(frame);
+    } else {
+        _statsPending = true;
+    }
     ++_framesDrawn;
     if (_screenshot && _screenshot->frame == _engine.GetTime().FrameCount()) {
         const PendingScreenshot shot = std::move(*_screenshot);

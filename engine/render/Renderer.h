@@ -7,7 +7,8 @@
 // are first met in the scenes, so a back end draws each batch in one instanced call: the number
 // of draw calls does not grow with the number of figures that look alike. With no main camera
 // nothing is collected. Back ends:
-//   NullRenderer    draws nothing; tests and headless runs read its counts;
+//   NullRenderer    draws nothing, and collects nothing until its counts are asked for (tests
+//                   read them): a headless run that nobody watches pays for no draw list;
 //   OpenGLRenderer  OpenGL 3.3 core, on a window or off screen (see OpenGLRenderer.h).
 //
 // After the meshes come the see-through parts of the world, alpha blended over them: every
@@ -152,7 +153,9 @@ public:
     using GroundProbe = std::function<std::optional<float>(const glm::vec3& from)>;
     void SetGroundProbe(GroundProbe probe) { _groundProbe = std::move(probe); }
 
-    const RenderStats& LastFrameStats() const { return _stats; }
+    // What the last frame drew. A back end that draws nothing counts it when asked, from the
+    // scene as it stands.
+    const RenderStats& LastFrameStats() const;
     std::int64_t FramesDrawn() const { return _framesDrawn; }
 
     // The pixels of the last frame drawn, top row first.
@@ -171,6 +174,8 @@ public:
 
 protected:
     virtual void Draw(const RenderFrame& frame) = 0;
+    // False for a back end that draws nothing: its frames are not collected.
+    virtual bool DrawsFrames() const { return true; }
     GameEngine& GetEngine() const { return _engine; }
 
 private:
@@ -182,12 +187,16 @@ private:
         std::int64_t frame = 0;
     };
 
+    static RenderStats StatsOf(const RenderFrame& frame);
+
     GameEngine& _engine;
     RenderSettings _settings;
     // Live environments, oldest first. Each removes itself when it stops being live.
     std::vector<const Environment*> _environments;
     GroundProbe _groundProbe;
-    RenderStats _stats;
+    mutable RenderStats _stats;
+    // The frame went uncollected: the counts are made on request.
+    mutable bool _statsPending = false;
     std::int64_t _framesDrawn = 0;
     std::optional<PendingScreenshot> _screenshot;
 };
@@ -199,6 +208,7 @@ public:
 
 protected:
     void Draw(const RenderFrame& /*frame*/) override {}
+    bool DrawsFrames() const override { return false; }
 };
 
 }  // namespace Engine

@@ -21,15 +21,15 @@ void CameraBrain::SetBlendTime(float seconds) {
 
 VirtualCamera* CameraBrain::Choose(float deltaTime) const {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* camera : GetEngine().FindObjectsOfType<VirtualCamera>()) {
-        if (!camera->IsActiveAndEnabled())
-            continue;
-        camera->UpdatePose(deltaTime);
-        if (best == nullptr || camera->Priority() > best->Priority() ||
-            (camera->Priority() == best->Priority() &&
-             camera->PrioritySequence() > best->PrioritySequence()))
-            best = camera;
-    }
+    GetEngine().ForEachObjectOfType<VirtualCamera>([&](VirtualCamera& camera) {
+        if (!camera.IsActiveAndEnabled())
+            return;
+        camera.UpdatePose(deltaTime);
+        if (best == nullptr || camera.Priority() > best->Priority() ||
+            (camera.Priority() == best->Priority() &&
+             camera.PrioritySequence() > best->PrioritySequence()))
+            best = &camera;
+    });
     return best;
 }
 
