@@ -34,7 +34,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
-#include "game/core/level/LevelEndStates.h"
+#include "game/flow/level/LevelEndStates.h"
 #include "tests/support/LevelRun.h"
 
 namespace {

@@ -69,7 +69,7 @@ TEST_F(PhysicsTest, ASphereCastTouchesWhatARaySlipsPastAndStopsItsCentreClearOfI
     Box("Right", {0.503f, 0, 5}).SetLayer(13);
     Box("Behind", {0, 0, 20}, {10, 10, 1}).SetLayer(14);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, INFINITY, Engine::AllLayers, hit));
     EXPECT_EQ(hit.collider->Name(), "Behind") << "the ray slips through the seam";
 
     struct Case {
