@@ -1,4 +1,4 @@
-// One raise on the bus: the record, the snapshot of the list and a call per listener. The game's
+// One raise on the bus: the record kept and a call per listener. The game's
 // channels hold up to four listeners, except those every build unit or target stickman of a
 // level subscribes to, which hold one per such object.
 
@@ -28,17 +28,16 @@ private:
 void BM_RaiseEvent(benchmark::State& state) {
     using Holder = Game::EventHolder<BenchEvent>;
     std::vector<std::unique_ptr<Counter>> counters;
+    Engine::Connections listening;
     for (std::int64_t i = 0; i < state.range(0); ++i) {
         counters.push_back(std::make_unique<Counter>());
-        Holder::AddListener({counters.back().get(), &Counter::On}, false);
+        listening += Holder::AddListener({counters.back().get(), &Counter::On}, false);
     }
     for (auto _ : state)
         Holder::CallEvent(BenchEvent{1});
     std::int64_t heard = 0;
-    for (const auto& counter : counters) {
+    for (const auto& counter : counters)
         heard += counter->Sum();
-        Holder::RemoveListener({counter.get(), &Counter::On});
-    }
     benchmark::DoNotOptimize(heard);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }

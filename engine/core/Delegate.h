@@ -1,22 +1,24 @@
 #pragma once
 // Delegate<void(Args...)>: a callable made of an owner and a method, or of a free function.
 //
-// Two delegates are equal when they name the same owner and the same method (or the same free
-// function), so building a delegate again from `this` and a handler finds the one registered
-// before; that is how handlers are removed. A delegate whose owner is Trackable carries the
-// owner's lifetime token and does nothing once the owner is destroyed.
+// Two delegates are equal when they name the same owner object and the same method (or the
+// same free function): building a delegate again from `this` and a handler finds the one made
+// before. "The same object" is the object, not its address: a delegate whose owner is Trackable
+// carries the owner's lifetime token, and a new object made where a dead one lay has a token of
+// its own, so its delegates never equal the dead one's. The token also makes the delegate do
+// nothing once the owner is destroyed.
 //
-// Lambdas are accepted for one-shot work (routines, tweens) through Delegate::FromLambda; such a
-// delegate equals only its own copies, so never use one for anything that must be removed again.
+// Lambdas are accepted through Delegate::FromLambda; such a delegate equals only its own copies.
+// TiedTo gives it an owner whose death silences it.
 //
-// CallbackList<Args...>: an ordered multicast list of delegates with the same rules.
+// Lists of delegates (CallbackList, the game's bus) hand out a Connection per registration and
+// remove by it; see CallbackList.h.
 
 #include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <vector>
 
 #include "engine/core/Ref.h"
 
@@ -66,7 +68,9 @@ public:
     // False once a tracked owner has been destroyed.
     bool IsOwnerAlive() const { return _token.IsEmpty() || _token.IsAlive(); }
 
-    // Calls the target unless the delegate is empty or its owner is dead.
+    // Calls the target unless the delegate is empty or its owner is dead. Once the target runs
+    // the delegate is not touched again, so a list may move its entries (a handler adding to
+    // it) while one of them runs.
     void operator()(Args... args) const {
         if (_invoke == nullptr || !IsOwnerAlive())
             return;
@@ -74,7 +78,8 @@ public:
     }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {
-        return a._invoke == b._invoke && a._owner == b._owner && a._method == b._method;
+        return a._invoke == b._invoke && a._owner == b._owner && a._method == b._method &&
+               a._token.IsSameLifeAs(b._token);
     }
 
 private:
@@ -111,47 +116,6 @@ private:
     Invoker _invoke = nullptr;
     LifeToken _token;
     std::shared_ptr<std::function<void(Args...)>> _lambda;
-};
-
-// Ordered multicast of delegates, called in the order added. Invoking works on a snapshot, so
-// handlers may add or remove handlers while it runs; Remove takes out the first equal entry.
-template <class... Args>
-class CallbackList {
-public:
-    using Handler = Delegate<void(Args...)>;
-
-    void Add(Handler handler) { _handlers.push_back(std::move(handler)); }
-    // Removes the earliest entry equal to `handler`; returns whether one was found.
-    bool Remove(const Handler& handler) {
-        for (auto it = _handlers.begin(); it != _handlers.end(); ++it) {
-            if (*it == handler) {
-                _handlers.erase(it);
-                return true;
-            }
-        }
-        return false;
-    }
-    void Clear() { _handlers.clear(); }
-
-    void Invoke(Args... args) const {
-        if (_handlers.empty())
-            return;
-        const std::vector<Handler> snapshot = _handlers;
-        for (const Handler& handler : snapshot)
-            handler(args...);
-    }
-
-    std::size_t Count() const { return _handlers.size(); }
-    bool IsEmpty() const { return _handlers.empty(); }
-    bool Contains(const Handler& handler) const {
-        for (const Handler& h : _handlers)
-            if (h == handler)
-                return true;
-        return false;
-    }
-
-private:
-    std::vector<Handler> _handlers;
 };
 
 }  // namespace Engine

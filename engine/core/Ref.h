@@ -28,6 +28,9 @@ public:
 
     bool IsAlive() const { return _state != nullptr && _state->alive; }
     bool IsEmpty() const { return _state == nullptr; }
+    // True for two tokens of the same object (or two empty ones): an address may be reused by a
+    // new object, a lifetime never is.
+    bool IsSameLifeAs(const LifeToken& other) const { return _state == other._state; }
 
 private:
     std::shared_ptr<const detail::LifeState> _state;

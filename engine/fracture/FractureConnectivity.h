@@ -36,6 +36,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"

@@ -47,11 +47,10 @@ void FractureRigid::OnEnable() {
 }
 
 void FractureRigid::OnDisable() {
-    StopListening();
+    _hits.DisconnectAll();
 }
 
 void FractureRigid::OnDestroy() {
-    StopListening();
     if (_activated || _node < 0)
         return;
     if (FractureConnectivity* block = _connectivity.Get())
@@ -59,25 +58,16 @@ void FractureRigid::OnDestroy() {
 }
 
 void FractureRigid::Listen() {
-    if (_activated || IsBlockOwn() || !_heard.empty())
+    if (_activated || IsBlockOwn() || !_hits.IsEmpty())
         return;
     Rigidbody* own = Body();
     if (own != nullptr) {
         own->SetIsKinematic(true);
-        _heard.emplace_back(own);
+        _hits += own->OnCollision().Add({this, &FractureRigid::OnHit});
     }
     for (Rigidbody* body : GetGameObject().GetComponentsInChildren<Rigidbody>())
         if (body != own && body->IsKinematic() && OwningPiece(body->GetTransform()) == this)
-            _heard.emplace_back(body);
-    for (const Ref<Rigidbody>& body : _heard)
-        body->OnCollision().Add({this, &FractureRigid::OnHit});
-}
-
-void FractureRigid::StopListening() {
-    for (const Ref<Rigidbody>& body : _heard)
-        if (body)
-            body->OnCollision().Remove({this, &FractureRigid::OnHit});
-    _heard.clear();
+            _hits += body->OnCollision().Add({this, &FractureRigid::OnHit});
 }
 
 void FractureRigid::OnHit(const Collision& collision) {
@@ -102,7 +92,7 @@ void FractureRigid::Activate(bool connectivityCheck) {
     if (_activated || IsBlockOwn())
         return;
     _activated = true;
-    StopListening();
+    _hits.DisconnectAll();
     if (Rigidbody* body = Body())
         body->SetIsKinematic(false);
     // The graph forgets the piece before anyone hears of it, so a handler sees the block as it

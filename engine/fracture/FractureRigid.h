@@ -22,8 +22,9 @@
 
 #include <vector>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
-#include "engine/core/Delegate.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 
 namespace Engine {
@@ -63,12 +64,12 @@ private:
 
     // Whether this rigid sits on its block's own object (then it is no piece).
     bool IsBlockOwn() const;
+    // Hears the collisions of the piece's own body and of the kinematic bodies it owns below.
     void Listen();
-    void StopListening();
     void OnHit(const Collision& collision);
 
     CallbackList<FractureRigid&> _onActivated;
-    std::vector<Ref<Rigidbody>> _heard;
+    Connections _hits;
     Ref<FractureConnectivity> _connectivity;
     bool _activated = false;
     float _mass = 1.0f;

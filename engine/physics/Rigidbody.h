@@ -25,8 +25,8 @@
 
 #include <optional>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
-#include "engine/core/Delegate.h"
 
 namespace Engine {
 

@@ -16,8 +16,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
-#include "engine/core/Delegate.h"
 #include "engine/ui/UiRect.h"
 
 namespace Engine {

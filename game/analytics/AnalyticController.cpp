@@ -13,19 +13,15 @@ void AnalyticController::Inject(const Engine::DiContainer& container) {
 }
 
 void AnalyticController::OnEnable() {
-    Subscribe(this, &AnalyticController::OnLevelStarted);
-    Subscribe(this, &AnalyticController::OnLevelComplete);
-    Subscribe(this, &AnalyticController::OnLevelFailed);
-    Subscribe(this, &AnalyticController::OnMergeStickmanBuyEvent);
-    Subscribe(this, &AnalyticController::OnMergeStickmanAddedMerge);
+    _subscriptions += Subscribe(this, &AnalyticController::OnLevelStarted);
+    _subscriptions += Subscribe(this, &AnalyticController::OnLevelComplete);
+    _subscriptions += Subscribe(this, &AnalyticController::OnLevelFailed);
+    _subscriptions += Subscribe(this, &AnalyticController::OnMergeStickmanBuyEvent);
+    _subscriptions += Subscribe(this, &AnalyticController::OnMergeStickmanAddedMerge);
 }
 
 void AnalyticController::OnDisable() {
-    Unsubscribe(this, &AnalyticController::OnLevelStarted);
-    Unsubscribe(this, &AnalyticController::OnLevelComplete);
-    Unsubscribe(this, &AnalyticController::OnLevelFailed);
-    Unsubscribe(this, &AnalyticController::OnMergeStickmanBuyEvent);
-    Unsubscribe(this, &AnalyticController::OnMergeStickmanAddedMerge);
+    _subscriptions.DisconnectAll();
 }
 
 int AnalyticController::LevelNumber() const {

@@ -4,6 +4,7 @@
 // to the publisher's analytics. It reports only while enabled and keeps nothing between calls.
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/di/DiContainer.h"
 #include "game/core/events/LevelEvents.h"
 
@@ -29,6 +30,7 @@ private:
     int LevelNumber() const;
 
     Engine::Ref<StorageManager> _storageManager;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

@@ -69,10 +69,9 @@ void RagdollCameraState::Enter() {
         cameraController.StopRoutineImmediately(_toDefault);
         ToDefault();
     }
-    if (!_isSubscribed) {
-        Subscribe(this, &RagdollCameraState::OnCameraTargetSet);
-        Subscribe(this, &RagdollCameraState::OnAimingStateEnter);
-        _isSubscribed = true;
+    if (_subscriptions.IsEmpty()) {
+        _subscriptions += Subscribe(this, &RagdollCameraState::OnCameraTargetSet);
+        _subscriptions += Subscribe(this, &RagdollCameraState::OnAimingStateEnter);
     }
 }
 
@@ -86,15 +85,7 @@ void RagdollCameraState::Exit() {
     _toDefault = cameraController.PlayMethodWithDelay(
         {this, &RagdollCameraState::ToDefault},
         Configuration::Get<CameraBehaviourConfig>().GetTimeToRestore());
-    RemoveListeners();
-}
-
-void RagdollCameraState::RemoveListeners() {
-    if (!_isSubscribed)
-        return;
-    Unsubscribe(this, &RagdollCameraState::OnCameraTargetSet);
-    Unsubscribe(this, &RagdollCameraState::OnAimingStateEnter);
-    _isSubscribed = false;
+    _subscriptions.DisconnectAll();
 }
 
 void RagdollCameraState::ToDefault() {
@@ -126,19 +117,8 @@ void CameraController::InitController() {
     AddState<RagdollCameraState>(*this, *stateMachine, _cameraModel.GetRagdollVC());
     AddState<MergeCameraState>(*this, *stateMachine, _cameraModel.GetMergeVC());
     AddState<NoneCameraState>(*this, *stateMachine);
-    if (!_isSubscribed) {
-        Subscribe(this, &CameraController::OnSwitchCameraState);
-        _isSubscribed = true;
-    }
-}
-
-void CameraController::OnControllerDestroy() {
-    if (_isSubscribed)
-        Unsubscribe(this, &CameraController::OnSwitchCameraState);
-    _isSubscribed = false;
-    for (auto& state : states)
-        if (auto* ragdoll = dynamic_cast<RagdollCameraState*>(state.get()))
-            ragdoll->RemoveListeners();
+    if (_subscriptions.IsEmpty())
+        _subscriptions += Subscribe(this, &CameraController::OnSwitchCameraState);
 }
 
 void CameraController::OnSwitchCameraState(const CameraEvents::OnSwitchCameraState& record) {

@@ -27,6 +27,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/core/events/CameraEvents.h"
@@ -126,8 +127,6 @@ public:
     void Exit() override;
     // Puts the virtual camera at the pose stored at the last shot.
     void ToDefault();
-    // Drops the entry's listeners if they are there; the controller calls it when destroyed.
-    void RemoveListeners();
 
 private:
     void OnCameraTargetSet(const Events::CameraEvents::OnCameraTargetSet& record);
@@ -137,7 +136,7 @@ private:
     glm::vec3 _pos{0.0f};
     glm::quat _rot{1.0f, 0.0f, 0.0f, 0.0f};
     Engine::RoutineHandle _toDefault;
-    bool _isSubscribed = false;
+    Engine::Connections _subscriptions;
 };
 
 class CameraController : public BaseController {
@@ -148,14 +147,11 @@ public:
     CameraModel& Model() { return _cameraModel; }
     const CameraModel& Model() const { return _cameraModel; }
 
-protected:
-    void OnControllerDestroy() override;
-
 private:
     void OnSwitchCameraState(const Events::CameraEvents::OnSwitchCameraState& record);
 
     CameraModel _cameraModel;
-    bool _isSubscribed = false;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

@@ -14,11 +14,11 @@ float HitFeedback::ShakeAmplitude(float impulse) {
 }
 
 void HitFeedback::OnEnable() {
-    Subscribe(this, &HitFeedback::OnStickmanImpact);
+    _subscriptions += Subscribe(this, &HitFeedback::OnStickmanImpact);
 }
 
 void HitFeedback::OnDisable() {
-    Unsubscribe(this, &HitFeedback::OnStickmanImpact);
+    _subscriptions.DisconnectAll();
     // A level torn down in mid-stop must not leave the next one slowed.
     EndHitStop();
 }

@@ -6,6 +6,7 @@
 // ScreenShake setting, read at each hit). Put it on the object of the CameraBrain it shakes.
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "game/core/events/PlayerEvents.h"
 
 namespace Game {
@@ -34,6 +35,7 @@ private:
     bool _isHitStopping = false;
     // Seconds of real time left.
     float _hitStopLeft = 0.0f;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

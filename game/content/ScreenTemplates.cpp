@@ -469,7 +469,7 @@ BuiltButton MakeButton(Engine::Transform& parent, const std::string& name,
     built.whole = whole;
     built.button = &face->AddComponent<Engine::Button>();
     // Every key of the screens taps when clicked, before its own handlers run.
-    built.button->OnClick().Add(&GameSounds::PlayButtonTap);
+    built.button->OnClick().Add(&GameSounds::PlayButtonTap).Release();
     // The looks are the layout's and the configuration's colours as they stand.
     built.button->SetDisabledTint(glm::vec4(1.0f));
     if (layout.gradient || pulses) {

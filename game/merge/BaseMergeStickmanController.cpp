@@ -38,12 +38,8 @@ void BaseMergeStickmanController::OnEnable() {
     _model.SetMergeStickmanAndControllerType(GetMergeStickmanType(), *this);
     for (const Engine::Ref<MergeStickmanView>& view : _views)
         view->Init(_model);
-    _model.OnSelfDestroy.Add({this, &BaseMergeStickmanController::SelfDestoy});
+    _selfDestroy = _model.OnSelfDestroy.Add({this, &BaseMergeStickmanController::SelfDestoy});
     _isItEnabled = true;
-}
-
-void BaseMergeStickmanController::OnDestroy() {
-    _model.OnSelfDestroy.Remove({this, &BaseMergeStickmanController::SelfDestoy});
 }
 
 }  // namespace Game

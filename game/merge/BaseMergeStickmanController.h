@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeId.h"
 #include "game/merge/board/PlateController.h"
@@ -57,21 +58,20 @@ public:
     // the end of the frame.
     void SelfDestoy();
 
-    void SubOnPreSelfDestroyEvent(MergeStickmanModel::PreSelfDestroyHandler handler) {
-        _model.OnPreSelfDestroy.Add(std::move(handler));
+    Engine::Connection SubOnPreSelfDestroyEvent(MergeStickmanModel::PreSelfDestroyHandler handler) {
+        return _model.OnPreSelfDestroy.Add(std::move(handler));
     }
     void UnsubOnPreSelfDestroyEvent(const MergeStickmanModel::PreSelfDestroyHandler& handler) {
         _model.OnPreSelfDestroy.Remove(handler);
     }
-    void SubOnMatchEvent(MergeStickmanModel::MatchHandler handler) {
-        _model.OnMatch.Add(std::move(handler));
+    Engine::Connection SubOnMatchEvent(MergeStickmanModel::MatchHandler handler) {
+        return _model.OnMatch.Add(std::move(handler));
     }
     void UnsubOnMatchEvent(const MergeStickmanModel::MatchHandler& handler) {
         _model.OnMatch.Remove(handler);
     }
 
     void OnEnable() override;
-    void OnDestroy() override;
     // Throws InvalidOperationError naming the first missing view.
     virtual void Validate() const;
 
@@ -83,6 +83,7 @@ private:
     MergeStickmanModel _model;
     std::vector<Engine::Ref<MergeStickmanView>> _views;
     bool _isItEnabled = false;
+    Engine::Connection _selfDestroy;
 };
 
 }  // namespace Game

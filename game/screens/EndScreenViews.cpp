@@ -15,17 +15,12 @@ using ScreenViews::FailMissing;
 #define STICKFLING_END_LABEL_VIEW(View, ModelType, field, list, pattern) \
     void View::OnInitedEnable() {                                        \
         Initiable<ModelType>::OnInitedEnable();                          \
-        if (!field)                                                      \
+        if (!(field))                                                    \
             FailMissing(*this, #View, #field);                           \
-        Model()->list.Add({this, &View::Show});                          \
-    }                                                                    \
-    void View::OnInitedDisable() {                                       \
-        Initiable<ModelType>::OnInitedDisable();                         \
-        if (ModelType* model = Model())                                  \
-            model->list.Remove({this, &View::Show});                     \
+        subscriptions += Model()->list.Add({this, &View::Show});         \
     }                                                                    \
     void View::Show(int value) {                                         \
-        field->SetText(fmt::format(pattern, value));                     \
+        (field)->SetText(fmt::format(pattern, value));                   \
     }
 
 STICKFLING_END_LABEL_VIEW(CompleteLevelCounterView, WinUIModel, _levelCounter, OnLevelCounterSet,
@@ -41,13 +36,7 @@ void ContinueButtonView::OnInitedEnable() {
     WinUIView::OnInitedEnable();
     if (!_clickReceiver)
         FailMissing(*this, "ContinueButtonView", "_clickReceiver");
-    _clickReceiver->OnClick().Add({this, &ContinueButtonView::OnClick});
-}
-
-void ContinueButtonView::OnInitedDisable() {
-    WinUIView::OnInitedDisable();
-    if (_clickReceiver)
-        _clickReceiver->OnClick().Remove({this, &ContinueButtonView::OnClick});
+    subscriptions += _clickReceiver->OnClick().Add({this, &ContinueButtonView::OnClick});
 }
 
 void ContinueButtonView::OnClick() {
@@ -59,13 +48,8 @@ void RestartButtonView::OnInitedEnable() {
     LostUIView::OnInitedEnable();
     if (!_clickReceiver)
         FailMissing(*this, "RestartButtonView", "_clickReceiver");
-    _clickReceiver->OnClick().Add({Model(), &LostUIModel::CallRestartButtonClickEvet});
-}
-
-void RestartButtonView::OnInitedDisable() {
-    LostUIView::OnInitedDisable();
-    if (_clickReceiver && Model() != nullptr)
-        _clickReceiver->OnClick().Remove({Model(), &LostUIModel::CallRestartButtonClickEvet});
+    subscriptions +=
+        _clickReceiver->OnClick().Add({Model(), &LostUIModel::CallRestartButtonClickEvet});
 }
 
 void WinUIController::OnEnable() {

@@ -33,7 +33,6 @@ class LostUIView : public Initiable<LostUIModel> {};
                                                              \
     protected:                                               \
         void OnInitedEnable() override;                      \
-        void OnInitedDisable() override;                     \
                                                              \
     private:                                                 \
         void Show(int value);                                \
@@ -63,15 +62,10 @@ protected:
         if (!_goalBar)
             ScreenViews::FailMissing(*this, "DestructionResultView", "_goalBar");
         _goalBar->SetValue(0.0f);
-        this->Model()->OnDestructionGoalSet.Add({this, &DestructionResultView::ShowGoal});
-        this->Model()->OnDestructionSet.Add({this, &DestructionResultView::Show});
-    }
-    void OnInitedDisable() override {
-        TBase::OnInitedDisable();
-        if (TModel* model = this->Model()) {
-            model->OnDestructionGoalSet.Remove({this, &DestructionResultView::ShowGoal});
-            model->OnDestructionSet.Remove({this, &DestructionResultView::Show});
-        }
+        this->subscriptions +=
+            this->Model()->OnDestructionGoalSet.Add({this, &DestructionResultView::ShowGoal});
+        this->subscriptions +=
+            this->Model()->OnDestructionSet.Add({this, &DestructionResultView::Show});
     }
 
 private:
@@ -99,15 +93,8 @@ protected:
         TBase::OnInitedEnable();
         if (!_moneyCounter)
             ScreenViews::FailMissing(*this, "RewardCountUpView", "_moneyCounter");
-        (this->Model()->*Money).Add({this, &RewardCountUpView::OnMoney});
-        (this->Model()->*Reward).Add({this, &RewardCountUpView::OnReward});
-    }
-    void OnInitedDisable() override {
-        TBase::OnInitedDisable();
-        if (TModel* model = this->Model()) {
-            (model->*Money).Remove({this, &RewardCountUpView::OnMoney});
-            (model->*Reward).Remove({this, &RewardCountUpView::OnReward});
-        }
+        this->subscriptions += (this->Model()->*Money).Add({this, &RewardCountUpView::OnMoney});
+        this->subscriptions += (this->Model()->*Reward).Add({this, &RewardCountUpView::OnReward});
     }
 
 private:
@@ -134,7 +121,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnClick();
@@ -147,7 +133,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     Engine::Ref<Engine::Button> _clickReceiver;

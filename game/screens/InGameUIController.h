@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "game/screens/InGameUIModel.h"
@@ -32,15 +33,21 @@ public:
     }
     void DeactivateTutor() { _model.CallDeactivateTutorEvent(); }
 
-    void SubOnPreviousEvent(Engine::Delegate<void()> action) { _model.OnPreviousClick.Add(action); }
+    Engine::Connection SubOnPreviousEvent(Engine::Delegate<void()> action) {
+        return _model.OnPreviousClick.Add(action);
+    }
     void UnsubOnPreviousEvent(const Engine::Delegate<void()>& action) {
         _model.OnPreviousClick.Remove(action);
     }
-    void SubOnNextEvent(Engine::Delegate<void()> action) { _model.OnNextClick.Add(action); }
+    Engine::Connection SubOnNextEvent(Engine::Delegate<void()> action) {
+        return _model.OnNextClick.Add(action);
+    }
     void UnsubOnNextEvent(const Engine::Delegate<void()>& action) {
         _model.OnNextClick.Remove(action);
     }
-    void SubOnMoneyEvent(Engine::Delegate<void()> action) { _model.OnMoneyClick.Add(action); }
+    Engine::Connection SubOnMoneyEvent(Engine::Delegate<void()> action) {
+        return _model.OnMoneyClick.Add(action);
+    }
     void UnsubOnMoneyEvent(const Engine::Delegate<void()>& action) {
         _model.OnMoneyClick.Remove(action);
     }

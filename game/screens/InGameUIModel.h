@@ -3,7 +3,7 @@
 // through InGameUIController; the views display them and forward clicks. The three cheat calls go
 // through only while the configuration's cheat switch is on, read at each click.
 
-#include "engine/core/Delegate.h"
+#include "engine/core/CallbackList.h"
 #include "game/core/framework/ModelBase.h"
 
 namespace Game {

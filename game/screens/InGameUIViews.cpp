@@ -18,17 +18,11 @@ void DestructionProgressView::OnInitedEnable() {
         FailMissing(*this, "DestructionProgressView", "_levelNumber");
     if (!_progressBar)
         FailMissing(*this, "DestructionProgressView", "_progressBar");
-    Model()->OnProgressPercentSet.Add({this, &DestructionProgressView::OnProgressPercentSet});
-    Model()->OnLevelNumberSet.Add({this, &DestructionProgressView::OnLevelNumberSet});
+    subscriptions +=
+        Model()->OnProgressPercentSet.Add({this, &DestructionProgressView::OnProgressPercentSet});
+    subscriptions +=
+        Model()->OnLevelNumberSet.Add({this, &DestructionProgressView::OnLevelNumberSet});
     _progressBar->SetFillAmount(0.0f);
-}
-
-void DestructionProgressView::OnInitedDisable() {
-    InGameUIView::OnInitedDisable();
-    if (InGameUIModel* model = Model()) {
-        model->OnProgressPercentSet.Remove({this, &DestructionProgressView::OnProgressPercentSet});
-        model->OnLevelNumberSet.Remove({this, &DestructionProgressView::OnLevelNumberSet});
-    }
 }
 
 // The image keeps its fill within 0 to 1, so a percent above 100 shows a full bar.
@@ -47,16 +41,10 @@ void DestructionGoalView::OnInitedEnable() {
     if (!_goalBar)
         FailMissing(*this, "DestructionGoalView", "_goalBar");
     _goalBar->SetValue(0.0f);
-    Model()->OnProgressPercentSet.Add({this, &DestructionGoalView::OnProgressPercentSet});
-    Model()->OnDestructionGoalSet.Add({this, &DestructionGoalView::OnDestructionGoalSet});
-}
-
-void DestructionGoalView::OnInitedDisable() {
-    InGameUIView::OnInitedDisable();
-    if (InGameUIModel* model = Model()) {
-        model->OnProgressPercentSet.Remove({this, &DestructionGoalView::OnProgressPercentSet});
-        model->OnDestructionGoalSet.Remove({this, &DestructionGoalView::OnDestructionGoalSet});
-    }
+    subscriptions +=
+        Model()->OnProgressPercentSet.Add({this, &DestructionGoalView::OnProgressPercentSet});
+    subscriptions +=
+        Model()->OnDestructionGoalSet.Add({this, &DestructionGoalView::OnDestructionGoalSet});
 }
 
 void DestructionGoalView::OnProgressPercentSet(float percent) {
@@ -87,17 +75,10 @@ void StickmanCountersView::OnInitedEnable() {
     // flow sends in the same step as the show.
     _deactivatedCounterValue = 0;
     OnActivatedStickmanSet(0);
-    Model()->OnActivatedStickmanSet.Add({this, &StickmanCountersView::OnActivatedStickmanSet});
-    Model()->OnDeactivatedStickmanSet.Add({this, &StickmanCountersView::OnDeactivatedStickmanSet});
-}
-
-void StickmanCountersView::OnInitedDisable() {
-    InGameUIView::OnInitedDisable();
-    if (InGameUIModel* model = Model()) {
-        model->OnActivatedStickmanSet.Remove({this, &StickmanCountersView::OnActivatedStickmanSet});
-        model->OnDeactivatedStickmanSet.Remove(
-            {this, &StickmanCountersView::OnDeactivatedStickmanSet});
-    }
+    subscriptions +=
+        Model()->OnActivatedStickmanSet.Add({this, &StickmanCountersView::OnActivatedStickmanSet});
+    subscriptions += Model()->OnDeactivatedStickmanSet.Add(
+        {this, &StickmanCountersView::OnDeactivatedStickmanSet});
 }
 
 void StickmanCountersView::OnActivatedStickmanSet(int count) {
@@ -116,15 +97,8 @@ void ThrowStickmanLeftCounterView::OnInitedEnable() {
     InGameUIView::OnInitedEnable();
     if (!_stickmanCounter)
         FailMissing(*this, "ThrowStickmanLeftCounterView", "_stickmanCounter");
-    Model()->OnThrowStickmanCounterUpdate.Add(
+    subscriptions += Model()->OnThrowStickmanCounterUpdate.Add(
         {this, &ThrowStickmanLeftCounterView::OnThrowStickmanCounterUpdate});
-}
-
-void ThrowStickmanLeftCounterView::OnInitedDisable() {
-    InGameUIView::OnInitedDisable();
-    if (InGameUIModel* model = Model())
-        model->OnThrowStickmanCounterUpdate.Remove(
-            {this, &ThrowStickmanLeftCounterView::OnThrowStickmanCounterUpdate});
 }
 
 void ThrowStickmanLeftCounterView::OnThrowStickmanCounterUpdate(int value) {
@@ -138,13 +112,7 @@ void TutorInGameView::OnInitedEnable() {
     if (!_tutor)
         FailMissing(*this, "TutorInGameView", "_tutor");
     _tutor->Activate();
-    Model()->OnDeactivateTutor.Add({this, &TutorInGameView::OnDeactivateTutor});
-}
-
-void TutorInGameView::OnInitedDisable() {
-    InGameUIView::OnInitedDisable();
-    if (InGameUIModel* model = Model())
-        model->OnDeactivateTutor.Remove({this, &TutorInGameView::OnDeactivateTutor});
+    subscriptions += Model()->OnDeactivateTutor.Add({this, &TutorInGameView::OnDeactivateTutor});
 }
 
 void TutorInGameView::OnDeactivateTutor() {

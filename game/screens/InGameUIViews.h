@@ -33,7 +33,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnProgressPercentSet(float percent);
@@ -51,7 +50,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnProgressPercentSet(float percent);
@@ -66,7 +64,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnClick();
@@ -79,7 +76,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnClick();
@@ -92,7 +88,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnClick();
@@ -109,7 +104,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnActivatedStickmanSet(int count);
@@ -126,7 +120,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnThrowStickmanCounterUpdate(int value);
@@ -139,7 +132,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnDeactivateTutor();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "game/screens/EndScreenViews.h"
@@ -25,8 +26,8 @@ public:
     void SetDestructionValue(float percent) { _model.CallDestructionSetEvent(percent); }
     void SetDestructionGoal(float percent) { _model.CallDestructionGoalSetEvent(percent); }
 
-    void SubOnRestartButtonEvent(Engine::Delegate<void()> action) {
-        _model.OnRestartButtonClick.Add(action);
+    Engine::Connection SubOnRestartButtonEvent(Engine::Delegate<void()> action) {
+        return _model.OnRestartButtonClick.Add(action);
     }
     void UnsubOnRestartButtonEvent(const Engine::Delegate<void()>& action) {
         _model.OnRestartButtonClick.Remove(action);

@@ -2,7 +2,7 @@
 // LostUIModel: the lost screen's hub. LostUIState pushes the values through LostUIController when
 // the screen is revealed and listens to the restart click.
 
-#include "engine/core/Delegate.h"
+#include "engine/core/CallbackList.h"
 #include "game/core/framework/ModelBase.h"
 
 namespace Game {

@@ -9,15 +9,13 @@ using Events::TutorialEvents;
 
 void MenuUIController::OnEnable() {
     ScreenViews::ValidateAndBind(*this, "MenuUIController", _views, _model, _isItInited);
-    Subscribe(this, &MenuUIController::OnMergeTutorialStart);
-    Subscribe(this, &MenuUIController::OnMergeStickmenBought);
-    Subscribe(this, &MenuUIController::OnMergingMatchingEnd);
+    _subscriptions += Subscribe(this, &MenuUIController::OnMergeTutorialStart);
+    _subscriptions += Subscribe(this, &MenuUIController::OnMergeStickmenBought);
+    _subscriptions += Subscribe(this, &MenuUIController::OnMergingMatchingEnd);
 }
 
 void MenuUIController::OnDisable() {
-    Unsubscribe(this, &MenuUIController::OnMergeTutorialStart);
-    Unsubscribe(this, &MenuUIController::OnMergeStickmenBought);
-    Unsubscribe(this, &MenuUIController::OnMergingMatchingEnd);
+    _subscriptions.DisconnectAll();
 }
 
 void MenuUIController::OnMergeTutorialStart(const TutorialEvents::OnMergeTutorialStart&) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "game/core/events/TutorialEvents.h"
@@ -36,25 +37,33 @@ public:
     // The buy button shakes and the board says it is full.
     void ShowBoardFull() { _model.CallBoardFullEvent(); }
 
-    void SubOnBuyStickmanEvent(Engine::Delegate<void()> action) {
-        _model.OnBuyStickmanClick.Add(action);
+    Engine::Connection SubOnBuyStickmanEvent(Engine::Delegate<void()> action) {
+        return _model.OnBuyStickmanClick.Add(action);
     }
     void UnsubOnBuyStickmanEvent(const Engine::Delegate<void()>& action) {
         _model.OnBuyStickmanClick.Remove(action);
     }
-    void SubOnStartClickEvent(Engine::Delegate<void()> action) { _model.OnStartClick.Add(action); }
+    Engine::Connection SubOnStartClickEvent(Engine::Delegate<void()> action) {
+        return _model.OnStartClick.Add(action);
+    }
     void UnsubOnStartClickEvent(const Engine::Delegate<void()>& action) {
         _model.OnStartClick.Remove(action);
     }
-    void SubOnPreviousEvent(Engine::Delegate<void()> action) { _model.OnPreviousClick.Add(action); }
+    Engine::Connection SubOnPreviousEvent(Engine::Delegate<void()> action) {
+        return _model.OnPreviousClick.Add(action);
+    }
     void UnsubOnPreviousEvent(const Engine::Delegate<void()>& action) {
         _model.OnPreviousClick.Remove(action);
     }
-    void SubOnNextEvent(Engine::Delegate<void()> action) { _model.OnNextClick.Add(action); }
+    Engine::Connection SubOnNextEvent(Engine::Delegate<void()> action) {
+        return _model.OnNextClick.Add(action);
+    }
     void UnsubOnNextEvent(const Engine::Delegate<void()>& action) {
         _model.OnNextClick.Remove(action);
     }
-    void SubOnMoneyEvent(Engine::Delegate<void()> action) { _model.OnMoneyClick.Add(action); }
+    Engine::Connection SubOnMoneyEvent(Engine::Delegate<void()> action) {
+        return _model.OnMoneyClick.Add(action);
+    }
     void UnsubOnMoneyEvent(const Engine::Delegate<void()>& action) {
         _model.OnMoneyClick.Remove(action);
     }
@@ -70,6 +79,7 @@ private:
     MenuUIModel _model;
     std::vector<Engine::Ref<MenuUIView>> _views;
     bool _isItInited = false;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

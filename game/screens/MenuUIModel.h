@@ -4,7 +4,7 @@
 // calls its handlers in the order added and does nothing while empty. The three cheat calls go
 // through only while the configuration's cheat switch is on, read at each click.
 
-#include "engine/core/Delegate.h"
+#include "engine/core/CallbackList.h"
 #include "game/core/framework/ModelBase.h"
 
 namespace Game {

@@ -42,13 +42,8 @@ void BuyCharacterCostView::OnInitedEnable() {
     MenuUIView::OnInitedEnable();
     if (!_costText)
         FailMissing(*this, "BuyCharacterCostView", "_costText");
-    Model()->OnCostValueUpdate.Add({this, &BuyCharacterCostView::OnCostValueUpdate});
-}
-
-void BuyCharacterCostView::OnInitedDisable() {
-    MenuUIView::OnInitedDisable();
-    if (MenuUIModel* model = Model())
-        model->OnCostValueUpdate.Remove({this, &BuyCharacterCostView::OnCostValueUpdate});
+    subscriptions +=
+        Model()->OnCostValueUpdate.Add({this, &BuyCharacterCostView::OnCostValueUpdate});
 }
 
 void BuyCharacterCostView::OnCostValueUpdate(int value) {
@@ -63,19 +58,11 @@ void BuyStickmanButton::OnInitedEnable() {
         FailMissing(*this, "BuyStickmanButton", "_clickResource");
     if (!_uiGradient)
         FailMissing(*this, "BuyStickmanButton", "_uiGradient");
-    Model()->OnActivateBuyColorSet.Add({this, &BuyStickmanButton::OnActivateBuyColorSet});
-    Model()->OnDeactivateBuyColorSet.Add({this, &BuyStickmanButton::OnDeactivateBuyColorSet});
-    _clickResource->OnClick().Add({this, &BuyStickmanButton::OnClick});
-}
-
-void BuyStickmanButton::OnInitedDisable() {
-    MenuUIView::OnInitedDisable();
-    if (MenuUIModel* model = Model()) {
-        model->OnActivateBuyColorSet.Remove({this, &BuyStickmanButton::OnActivateBuyColorSet});
-        model->OnDeactivateBuyColorSet.Remove({this, &BuyStickmanButton::OnDeactivateBuyColorSet});
-    }
-    if (_clickResource)
-        _clickResource->OnClick().Remove({this, &BuyStickmanButton::OnClick});
+    subscriptions +=
+        Model()->OnActivateBuyColorSet.Add({this, &BuyStickmanButton::OnActivateBuyColorSet});
+    subscriptions +=
+        Model()->OnDeactivateBuyColorSet.Add({this, &BuyStickmanButton::OnDeactivateBuyColorSet});
+    subscriptions += _clickResource->OnClick().Add({this, &BuyStickmanButton::OnClick});
 }
 
 // Clickable whatever its look: the level flow checks the money again and refuses when short.
@@ -101,13 +88,8 @@ void LevelCounterView::OnInitedEnable() {
     MenuUIView::OnInitedEnable();
     if (!_levelCounter)
         FailMissing(*this, "LevelCounterView", "_levelCounter");
-    Model()->OnLevelCounterUpdate.Add({this, &LevelCounterView::OnLevelCounterUpdate});
-}
-
-void LevelCounterView::OnInitedDisable() {
-    MenuUIView::OnInitedDisable();
-    if (MenuUIModel* model = Model())
-        model->OnLevelCounterUpdate.Remove({this, &LevelCounterView::OnLevelCounterUpdate});
+    subscriptions +=
+        Model()->OnLevelCounterUpdate.Add({this, &LevelCounterView::OnLevelCounterUpdate});
 }
 
 void LevelCounterView::OnLevelCounterUpdate(int value) {
@@ -121,16 +103,10 @@ void MergeTutorView::OnInitedEnable() {
     if (!_mergeTutorial)
         FailMissing(*this, "MergeTutorView", "_mergeTutorial");
     _mergeTutorial->Deactivate();
-    Model()->OnMergeTutorActivate.Add({this, &MergeTutorView::OnMergeTutorActivate});
-    Model()->OnMergeTutorDeactivate.Add({this, &MergeTutorView::OnMergeTutorDeactivate});
-}
-
-void MergeTutorView::OnInitedDisable() {
-    MenuUIView::OnInitedDisable();
-    if (MenuUIModel* model = Model()) {
-        model->OnMergeTutorActivate.Remove({this, &MergeTutorView::OnMergeTutorActivate});
-        model->OnMergeTutorDeactivate.Remove({this, &MergeTutorView::OnMergeTutorDeactivate});
-    }
+    subscriptions +=
+        Model()->OnMergeTutorActivate.Add({this, &MergeTutorView::OnMergeTutorActivate});
+    subscriptions +=
+        Model()->OnMergeTutorDeactivate.Add({this, &MergeTutorView::OnMergeTutorDeactivate});
 }
 
 void MergeTutorView::OnMergeTutorActivate() {
@@ -148,16 +124,8 @@ void BuyTutorView::OnInitedEnable() {
     if (!_buyTutorial)
         FailMissing(*this, "BuyTutorView", "_buyTutorial");
     _buyTutorial->Deactivate();
-    Model()->OnBuyTutorActivate.Add({this, &BuyTutorView::OnBuyTutorActivate});
-    Model()->OnBuyTutorDeactivate.Add({this, &BuyTutorView::OnBuyTutorDeactivate});
-}
-
-void BuyTutorView::OnInitedDisable() {
-    MenuUIView::OnInitedDisable();
-    if (MenuUIModel* model = Model()) {
-        model->OnBuyTutorActivate.Remove({this, &BuyTutorView::OnBuyTutorActivate});
-        model->OnBuyTutorDeactivate.Remove({this, &BuyTutorView::OnBuyTutorDeactivate});
-    }
+    subscriptions += Model()->OnBuyTutorActivate.Add({this, &BuyTutorView::OnBuyTutorActivate});
+    subscriptions += Model()->OnBuyTutorDeactivate.Add({this, &BuyTutorView::OnBuyTutorDeactivate});
 }
 
 void BuyTutorView::OnBuyTutorActivate() {
@@ -177,13 +145,7 @@ void BoardFullView::OnInitedEnable() {
     if (!_boardFullNotice)
         FailMissing(*this, "BoardFullView", "_boardFullNotice");
     _boardFullNotice->Hide();
-    Model()->OnBoardFull.Add({this, &BoardFullView::OnBoardFull});
-}
-
-void BoardFullView::OnInitedDisable() {
-    MenuUIView::OnInitedDisable();
-    if (MenuUIModel* model = Model())
-        model->OnBoardFull.Remove({this, &BoardFullView::OnBoardFull});
+    subscriptions += Model()->OnBoardFull.Add({this, &BoardFullView::OnBoardFull});
 }
 
 void BoardFullView::OnBoardFull() {
@@ -197,13 +159,8 @@ void MoneyCounterView::OnInitedEnable() {
     MenuUIView::OnInitedEnable();
     if (!_moneyCounter)
         FailMissing(*this, "MoneyCounterView", "_moneyCounter");
-    Model()->OnMoneyCounterUpdate.Add({this, &MoneyCounterView::OnMoneyCounterUpdate});
-}
-
-void MoneyCounterView::OnInitedDisable() {
-    MenuUIView::OnInitedDisable();
-    if (MenuUIModel* model = Model())
-        model->OnMoneyCounterUpdate.Remove({this, &MoneyCounterView::OnMoneyCounterUpdate});
+    subscriptions +=
+        Model()->OnMoneyCounterUpdate.Add({this, &MoneyCounterView::OnMoneyCounterUpdate});
 }
 
 void MoneyCounterView::OnMoneyCounterUpdate(int value) {
@@ -225,19 +182,11 @@ void StartButtonView::OnInitedEnable() {
         FailMissing(*this, "StartButtonView", "_clickReceiver");
     if (!_uiGradient)
         FailMissing(*this, "StartButtonView", "_uiGradient");
-    _clickReceiver->OnClick().Add({this, &StartButtonView::OnClick});
-    Model()->OnActivatePlayButton.Add({this, &StartButtonView::OnActivatePlayButton});
-    Model()->OnDeactivatePlayButton.Add({this, &StartButtonView::OnDeactivatePlayButton});
-}
-
-void StartButtonView::OnInitedDisable() {
-    MenuUIView::OnInitedDisable();
-    if (_clickReceiver)
-        _clickReceiver->OnClick().Remove({this, &StartButtonView::OnClick});
-    if (MenuUIModel* model = Model()) {
-        model->OnActivatePlayButton.Remove({this, &StartButtonView::OnActivatePlayButton});
-        model->OnDeactivatePlayButton.Remove({this, &StartButtonView::OnDeactivatePlayButton});
-    }
+    subscriptions += _clickReceiver->OnClick().Add({this, &StartButtonView::OnClick});
+    subscriptions +=
+        Model()->OnActivatePlayButton.Add({this, &StartButtonView::OnActivatePlayButton});
+    subscriptions +=
+        Model()->OnDeactivatePlayButton.Add({this, &StartButtonView::OnDeactivatePlayButton});
 }
 
 void StartButtonView::OnClick() {

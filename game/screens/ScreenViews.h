@@ -49,24 +49,19 @@ void ShowCheatButton(Engine::Component& button);
 
 }  // namespace Game::ScreenViews
 
-// The three operations of a cheat button's view `View` (derived from `Base`, the screen's view
+// The two operations of a cheat button's view `View` (derived from `Base`, the screen's view
 // base), whose button is `field`: while bound and shown, the button is drawn as the cheat switch
 // says and its clicks call the model's `call`, which acts only with cheats on.
-#define STICKFLING_CHEAT_BUTTON_VIEW(View, Base, field, call)       \
-    void View::OnInitedEnable() {                                   \
-        Base::OnInitedEnable();                                     \
-        if (!field)                                                 \
-            ::Game::ScreenViews::FailMissing(*this, #View, #field); \
-        ::Game::ScreenViews::ShowCheatButton(*field);               \
-        field->OnClick().Add({this, &View::OnClick});               \
-    }                                                               \
-    void View::OnInitedDisable() {                                  \
-        Base::OnInitedDisable();                                    \
-        if (field)                                                  \
-            field->OnClick().Remove({this, &View::OnClick});        \
-    }                                                               \
-    void View::OnClick() {                                          \
-        Model()->call();                                            \
+#define STICKFLING_CHEAT_BUTTON_VIEW(View, Base, field, call)          \
+    void View::OnInitedEnable() {                                      \
+        Base::OnInitedEnable();                                        \
+        if (!field)                                                    \
+            ::Game::ScreenViews::FailMissing(*this, #View, #field);    \
+        ::Game::ScreenViews::ShowCheatButton(*field);                  \
+        subscriptions += field->OnClick().Add({this, &View::OnClick}); \
+    }                                                                  \
+    void View::OnClick() {                                             \
+        Model()->call();                                               \
     }
 
 namespace Game::ScreenViews {}  // namespace Game::ScreenViews

@@ -47,9 +47,8 @@ void UIController::InitController() {
             *this, *stateMachine, *_uiModel.GetLostUIController(), *_storageManager)),
         Engine::Ref<UIState>(AddState<NoneUIState>(*this, *stateMachine)),
     };
-    Subscribe(this, &UIController::StartLevelEvent);
-    Subscribe(this, &UIController::ProccessLevelEvent);
-    _isSubscribed = true;
+    _subscriptions += Subscribe(this, &UIController::StartLevelEvent);
+    _subscriptions += Subscribe(this, &UIController::ProccessLevelEvent);
 }
 
 void UIController::StartController() {
@@ -62,14 +61,6 @@ void UIController::StartLevelEvent(const LevelEvents::OnEnterMergeLevelEvent&) {
 
 void UIController::ProccessLevelEvent(const LevelEvents::OnEnterStartProccessLevelEvent&) {
     SetState<InGameUIState>();
-}
-
-void UIController::OnControllerDestroy() {
-    if (!_isSubscribed)
-        return;
-    _isSubscribed = false;
-    Unsubscribe(this, &UIController::StartLevelEvent);
-    Unsubscribe(this, &UIController::ProccessLevelEvent);
 }
 
 }  // namespace Game

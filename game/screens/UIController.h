@@ -14,6 +14,7 @@
 
 #include <array>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/di/DiContainer.h"
 #include "game/core/events/LevelEvents.h"
@@ -59,17 +60,14 @@ public:
     void ProccessLevelEvent(
         const Events::LevelEvents::OnEnterStartProccessLevelEvent& proccessLevelEvent);
 
-protected:
-    void OnControllerDestroy() override;
-
 private:
     UIModel _uiModel;
     Engine::Ref<StorageManager> _storageManager;
     Engine::Ref<MergeStickmanStorage> _mergeStickmanStorage;
     std::array<Engine::Ref<UIState>, 5> _uiStates;
-    bool _isSubscribed = false;
     float _lastDestructionPercent = 0.0f;
     float _destructionGoal = 100.0f;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

@@ -58,34 +58,24 @@ MenuUIState::MenuUIState(UIController& uiController, StateMachine& stateMachine,
 void MenuUIState::OnEnter() {
     // Shown first, so the views are bound and listening before any value is pushed.
     Show(*controller, true);
-    controller->SubOnStartClickEvent({this, &MenuUIState::OnStartClick});
-    controller->SubOnBuyStickmanEvent({this, &MenuUIState::OnBuyStickmanClick});
+    _subscriptions += controller->SubOnStartClickEvent({this, &MenuUIState::OnStartClick});
+    _subscriptions += controller->SubOnBuyStickmanEvent({this, &MenuUIState::OnBuyStickmanClick});
     controller->UpdateMoneyCount(_storageManager->CurrentMoneyCount());
     controller->UodateLevelCountValue(_storageManager->CurrentLevelIndex() + 1);
     UpdateCostAndBuyColors();
-    controller->SubOnNextEvent({this, &MenuUIState::OnNextClick});
-    controller->SubOnPreviousEvent({this, &MenuUIState::OnPreviousClick});
-    controller->SubOnMoneyEvent({this, &MenuUIState::OnMoneyClick});
-    Subscribe(this, &MenuUIState::OnAddMoney);
-    Subscribe(this, &MenuUIState::OnMergeStorageDataUpdate);
-    Subscribe(this, &MenuUIState::OnMergeTutorialStart);
-    Subscribe(this, &MenuUIState::OnMergeTutorialComplete);
-    Subscribe(this, &MenuUIState::OnMergeBoardFull);
-    Subscribe(this, &MenuUIState::OnEnterMergeLevelEvent);
+    _subscriptions += controller->SubOnNextEvent({this, &MenuUIState::OnNextClick});
+    _subscriptions += controller->SubOnPreviousEvent({this, &MenuUIState::OnPreviousClick});
+    _subscriptions += controller->SubOnMoneyEvent({this, &MenuUIState::OnMoneyClick});
+    _subscriptions += Subscribe(this, &MenuUIState::OnAddMoney);
+    _subscriptions += Subscribe(this, &MenuUIState::OnMergeStorageDataUpdate);
+    _subscriptions += Subscribe(this, &MenuUIState::OnMergeTutorialStart);
+    _subscriptions += Subscribe(this, &MenuUIState::OnMergeTutorialComplete);
+    _subscriptions += Subscribe(this, &MenuUIState::OnMergeBoardFull);
+    _subscriptions += Subscribe(this, &MenuUIState::OnEnterMergeLevelEvent);
 }
 
 void MenuUIState::OnExit() {
-    controller->UnsubOnStartClickEvent({this, &MenuUIState::OnStartClick});
-    controller->UnsubOnBuyStickmanEvent({this, &MenuUIState::OnBuyStickmanClick});
-    Unsubscribe(this, &MenuUIState::OnAddMoney);
-    Unsubscribe(this, &MenuUIState::OnMergeStorageDataUpdate);
-    Unsubscribe(this, &MenuUIState::OnMergeTutorialStart);
-    Unsubscribe(this, &MenuUIState::OnMergeTutorialComplete);
-    Unsubscribe(this, &MenuUIState::OnMergeBoardFull);
-    Unsubscribe(this, &MenuUIState::OnEnterMergeLevelEvent);
-    controller->UnsubOnNextEvent({this, &MenuUIState::OnNextClick});
-    controller->UnsubOnPreviousEvent({this, &MenuUIState::OnPreviousClick});
-    controller->UnsubOnMoneyEvent({this, &MenuUIState::OnMoneyClick});
+    _subscriptions.DisconnectAll();
     Show(*controller, false);
 }
 
@@ -155,31 +145,22 @@ void InGameUIState::OnEnter() {
     uiController.SetLastDestructionPercent(0.0f);
     Show(*controller, true);
     controller->SetLevelNumber(_storageManager->CurrentLevelIndex() + 1);
-    controller->SubOnNextEvent({this, &InGameUIState::OnNextClick});
-    controller->SubOnPreviousEvent({this, &InGameUIState::OnPreviousClick});
-    controller->SubOnMoneyEvent({this, &InGameUIState::OnMoneyClick});
-    Subscribe(this, &InGameUIState::OnActiveRagdollsCount);
-    Subscribe(this, &InGameUIState::OnDeactivatedRagdollsCount);
-    Subscribe(this, &InGameUIState::OnDestuctionProgressUpdate);
-    Subscribe(this, &InGameUIState::OnDestructionGoalSet);
-    Subscribe(this, &InGameUIState::OnCompleteLevelEvent);
-    Subscribe(this, &InGameUIState::OnFailedLevelEvent);
-    Subscribe(this, &InGameUIState::OnPlayerHit);
-    Subscribe(this, &InGameUIState::OnStickmanCountUpdate);
+    _subscriptions += controller->SubOnNextEvent({this, &InGameUIState::OnNextClick});
+    _subscriptions += controller->SubOnPreviousEvent({this, &InGameUIState::OnPreviousClick});
+    _subscriptions += controller->SubOnMoneyEvent({this, &InGameUIState::OnMoneyClick});
+    _subscriptions += Subscribe(this, &InGameUIState::OnActiveRagdollsCount);
+    _subscriptions += Subscribe(this, &InGameUIState::OnDeactivatedRagdollsCount);
+    _subscriptions += Subscribe(this, &InGameUIState::OnDestuctionProgressUpdate);
+    _subscriptions += Subscribe(this, &InGameUIState::OnDestructionGoalSet);
+    _subscriptions += Subscribe(this, &InGameUIState::OnCompleteLevelEvent);
+    _subscriptions += Subscribe(this, &InGameUIState::OnFailedLevelEvent);
+    _firstHit = Subscribe(this, &InGameUIState::OnPlayerHit);
+    _subscriptions += Subscribe(this, &InGameUIState::OnStickmanCountUpdate);
 }
 
 void InGameUIState::OnExit() {
-    Unsubscribe(this, &InGameUIState::OnActiveRagdollsCount);
-    Unsubscribe(this, &InGameUIState::OnDeactivatedRagdollsCount);
-    Unsubscribe(this, &InGameUIState::OnDestuctionProgressUpdate);
-    Unsubscribe(this, &InGameUIState::OnDestructionGoalSet);
-    Unsubscribe(this, &InGameUIState::OnCompleteLevelEvent);
-    Unsubscribe(this, &InGameUIState::OnFailedLevelEvent);
-    Unsubscribe(this, &InGameUIState::OnPlayerHit);
-    Unsubscribe(this, &InGameUIState::OnStickmanCountUpdate);
-    controller->UnsubOnNextEvent({this, &InGameUIState::OnNextClick});
-    controller->UnsubOnPreviousEvent({this, &InGameUIState::OnPreviousClick});
-    controller->UnsubOnMoneyEvent({this, &InGameUIState::OnMoneyClick});
+    _subscriptions.DisconnectAll();
+    _firstHit.Disconnect();
     Show(*controller, false);
 }
 
@@ -222,7 +203,7 @@ void InGameUIState::OnFailedLevelEvent(const LevelEvents::OnFailedLevelEvent&) {
 }
 
 void InGameUIState::OnPlayerHit(const PlayerEvents::OnPlayerHit&) {
-    Unsubscribe(this, &InGameUIState::OnPlayerHit);
+    _firstHit.Disconnect();
     controller->DeactivateTutor();
 }
 
@@ -241,14 +222,14 @@ WinUIState::WinUIState(UIController& uiController, StateMachine& stateMachine,
 void WinUIState::OnEnter() {
     uiController.PlayMethodWithDelay({this, &WinUIState::ActivateWithDelay},
                                      Configuration::Get<UIConfig>().GetWinUIStateSwitchDelay());
-    Subscribe(this, &WinUIState::OnRewardSetEvent);
-    controller->SubOnContinueButtonClickEvent({this, &WinUIState::OnContinueClick});
+    _subscriptions += Subscribe(this, &WinUIState::OnRewardSetEvent);
+    _subscriptions +=
+        controller->SubOnContinueButtonClickEvent({this, &WinUIState::OnContinueClick});
 }
 
 void WinUIState::OnExit() {
     Show(*controller, false);
-    Unsubscribe(this, &WinUIState::OnRewardSetEvent);
-    controller->UnsubOnContinueButtonClickEvent({this, &WinUIState::OnContinueClick});
+    _subscriptions.DisconnectAll();
 }
 
 void WinUIState::ActivateWithDelay() {
@@ -284,14 +265,13 @@ LostUIState::LostUIState(UIController& uiController, StateMachine& stateMachine,
 void LostUIState::OnEnter() {
     uiController.PlayMethodWithDelay({this, &LostUIState::ActivateWithDelay},
                                      Configuration::Get<UIConfig>().GetFailUIStateSwitchDelay());
-    Subscribe(this, &LostUIState::OnRewardSetEvent);
-    controller->SubOnRestartButtonEvent({this, &LostUIState::OnRestartClick});
+    _subscriptions += Subscribe(this, &LostUIState::OnRewardSetEvent);
+    _subscriptions += controller->SubOnRestartButtonEvent({this, &LostUIState::OnRestartClick});
 }
 
 void LostUIState::OnExit() {
     Show(*controller, false);
-    Unsubscribe(this, &LostUIState::OnRewardSetEvent);
-    controller->UnsubOnRestartButtonEvent({this, &LostUIState::OnRestartClick});
+    _subscriptions.DisconnectAll();
 }
 
 void LostUIState::ActivateWithDelay() {

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/LevelEvents.h"
@@ -78,6 +79,7 @@ private:
     Engine::Ref<MenuUIController> controller;
     Engine::Ref<StorageManager> _storageManager;
     Engine::Ref<MergeStickmanStorage> _mergeStickmanStorage;
+    Engine::Connections _subscriptions;
 };
 
 class InGameUIState final : public UIState {
@@ -99,12 +101,14 @@ private:
     void OnDestructionGoalSet(const Events::LevelEvents::OnDestructionGoalSet& record);
     void OnCompleteLevelEvent(const Events::LevelEvents::OnCompleteLevelEvent& record);
     void OnFailedLevelEvent(const Events::LevelEvents::OnFailedLevelEvent& record);
-    // Only the first hit of a stay hides the throw hint: the handler removes itself.
+    // Only the first hit of a stay hides the throw hint: the handler drops its own connection.
     void OnPlayerHit(const Events::PlayerEvents::OnPlayerHit& record);
     void OnStickmanCountUpdate(const Events::PlayerEvents::OnStickmanCountUpdate& record);
 
     Engine::Ref<InGameUIController> controller;
     Engine::Ref<StorageManager> _storageManager;
+    Engine::Connections _subscriptions;
+    Engine::Connection _firstHit;
 };
 
 class WinUIState final : public UIState {
@@ -127,6 +131,7 @@ private:
     Engine::Ref<WinUIController> controller;
     Engine::Ref<StorageManager> _storageManager;
     int _rewardValue = 0;
+    Engine::Connections _subscriptions;
 };
 
 class LostUIState final : public UIState {
@@ -148,6 +153,7 @@ private:
     Engine::Ref<LostUIController> controller;
     Engine::Ref<StorageManager> _storageManager;
     int _rewardValue = 0;
+    Engine::Connections _subscriptions;
 };
 
 class NoneUIState final : public UIState {

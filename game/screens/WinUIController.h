@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "game/screens/EndScreenViews.h"
@@ -26,8 +27,8 @@ public:
     void SetDestructionValue(float percent) { _model.CallDestructionSetEvent(percent); }
     void SetDestructionGoal(float percent) { _model.CallDestructionGoalSetEvent(percent); }
 
-    void SubOnContinueButtonClickEvent(Engine::Delegate<void()> action) {
-        _model.OnContinueButtonClick.Add(action);
+    Engine::Connection SubOnContinueButtonClickEvent(Engine::Delegate<void()> action) {
+        return _model.OnContinueButtonClick.Add(action);
     }
     void UnsubOnContinueButtonClickEvent(const Engine::Delegate<void()>& action) {
         _model.OnContinueButtonClick.Remove(action);

@@ -2,7 +2,7 @@
 // WinUIModel: the win screen's hub. WinUIState pushes the values through WinUIController when
 // the screen is revealed and listens to the continue click.
 
-#include "engine/core/Delegate.h"
+#include "engine/core/CallbackList.h"
 #include "game/core/framework/ModelBase.h"
 
 namespace Game {

@@ -29,20 +29,12 @@ void BuildStickmanController::OnEnable() {
     for (const Engine::Ref<BuildStickmanView>& view : _views)
         view->Init(_model);
     // After the views: the figure reports itself once its bodies and looks have changed.
-    _model.OnRagdollActivation.Add({this, &BuildStickmanController::OnRagdollActivation});
-    _model.OnDeactivation.Add({this, &BuildStickmanController::OnDeactivation});
-    Subscribe<LevelEvents::OnAllStickmenDestruction>(
+    _subscriptions +=
+        _model.OnRagdollActivation.Add({this, &BuildStickmanController::OnRagdollActivation});
+    _subscriptions += _model.OnDeactivation.Add({this, &BuildStickmanController::OnDeactivation});
+    _subscriptions += Subscribe<LevelEvents::OnAllStickmenDestruction>(
         this, &BuildStickmanController::OnAllStickmenDestruction);
     _isItInit = true;
-}
-
-void BuildStickmanController::OnDestroy() {
-    if (!_isItInit)
-        return;
-    _model.OnRagdollActivation.Remove({this, &BuildStickmanController::OnRagdollActivation});
-    _model.OnDeactivation.Remove({this, &BuildStickmanController::OnDeactivation});
-    Unsubscribe<LevelEvents::OnAllStickmenDestruction>(
-        this, &BuildStickmanController::OnAllStickmenDestruction);
 }
 
 void BuildStickmanController::OnRagdollActivation() {

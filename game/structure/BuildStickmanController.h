@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/structure/BuildStickmanModel.h"
@@ -37,7 +38,6 @@ public:
     BuildStickmanModel& Model() { return _model; }
 
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     void OnRagdollActivation();
@@ -47,6 +47,7 @@ private:
     BuildStickmanModel _model;
     std::vector<Engine::Ref<BuildStickmanView>> _views;
     bool _isItInit = false;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Delegate.h"
+#include "engine/core/CallbackList.h"
 #include "game/core/framework/ModelBase.h"
 
 namespace Game {

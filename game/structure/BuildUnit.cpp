@@ -103,24 +103,15 @@ void BuildUnit::OnEnable() {
     for (const Engine::Ref<BuildUnitView>& view : _views)
         view->Init(_model);
     DropMissingStickmen();
-    Subscribe<LevelEvents::OnEnterCompleteProccessLevelEvent>(
+    _subscriptions += Subscribe<LevelEvents::OnEnterCompleteProccessLevelEvent>(
         this, &BuildUnit::OnEnterCompleteProccessLevelEvent);
-    Subscribe<LevelEvents::OnStartStressDestruction>(this, &BuildUnit::OnStartStressDestruction);
-    Subscribe<LevelEvents::OnStopStressDestruction>(this, &BuildUnit::OnStopStressDestruction);
-    Subscribe<LevelEvents::OnBuildShapeOutlineEnabled>(this,
-                                                       &BuildUnit::OnBuildShapeOutlineEnabled);
+    _subscriptions += Subscribe<LevelEvents::OnStartStressDestruction>(
+        this, &BuildUnit::OnStartStressDestruction);
+    _subscriptions +=
+        Subscribe<LevelEvents::OnStopStressDestruction>(this, &BuildUnit::OnStopStressDestruction);
+    _subscriptions += Subscribe<LevelEvents::OnBuildShapeOutlineEnabled>(
+        this, &BuildUnit::OnBuildShapeOutlineEnabled);
     _isItInit = true;
-}
-
-void BuildUnit::OnDestroy() {
-    if (!_isItInit)
-        return;
-    Unsubscribe<LevelEvents::OnEnterCompleteProccessLevelEvent>(
-        this, &BuildUnit::OnEnterCompleteProccessLevelEvent);
-    Unsubscribe<LevelEvents::OnStartStressDestruction>(this, &BuildUnit::OnStartStressDestruction);
-    Unsubscribe<LevelEvents::OnStopStressDestruction>(this, &BuildUnit::OnStopStressDestruction);
-    Unsubscribe<LevelEvents::OnBuildShapeOutlineEnabled>(this,
-                                                         &BuildUnit::OnBuildShapeOutlineEnabled);
 }
 
 void BuildUnit::OnEnterCompleteProccessLevelEvent(

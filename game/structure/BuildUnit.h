@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/fracture/FractureConnectivity.h"
@@ -66,7 +67,6 @@ public:
     void UpdateFractureUnyieldingComponent();
 
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     void DropMissingStickmen();
@@ -83,6 +83,7 @@ private:
     Engine::Ref<Engine::FractureUnyielding> _fractureUnyielding;
     std::vector<Engine::Ref<Engine::GameObject>> _buildingStickmans;
     bool _isItInit = false;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

@@ -1,7 +1,7 @@
 #pragma once
 // BuildUnitModel: the outline hint's flag and the callback lists of a build unit's views.
 
-#include "engine/core/Delegate.h"
+#include "engine/core/CallbackList.h"
 #include "game/core/framework/ModelBase.h"
 
 namespace Game {

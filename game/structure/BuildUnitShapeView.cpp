@@ -15,16 +15,9 @@ void BuildUnitShapeView::OnInitedEnable() {
             GetGameObject().Name()));
     }
     _buildUnitShape->Deactivate();
-    Model()->OnOutlineShapeEnabled.Add({this, &BuildUnitShapeView::OnOutlineShapeEnabled});
-    Model()->OnShooted.Add({this, &BuildUnitShapeView::OnShooted});
-}
-
-void BuildUnitShapeView::OnInitedDisable() {
-    BuildUnitModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnOutlineShapeEnabled.Remove({this, &BuildUnitShapeView::OnOutlineShapeEnabled});
-    model->OnShooted.Remove({this, &BuildUnitShapeView::OnShooted});
+    subscriptions +=
+        Model()->OnOutlineShapeEnabled.Add({this, &BuildUnitShapeView::OnOutlineShapeEnabled});
+    subscriptions += Model()->OnShooted.Add({this, &BuildUnitShapeView::OnShooted});
 }
 
 void BuildUnitShapeView::OnOutlineShapeEnabled() {

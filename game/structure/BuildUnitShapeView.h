@@ -17,7 +17,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnOutlineShapeEnabled();

@@ -14,19 +14,17 @@ using Events::GameEvents;
 using Events::LevelEvents;
 
 void GarbageCollector::OnEnable() {
-    Subscribe<LevelEvents::OnBuildStickmanTriggered>(this,
-                                                     &GarbageCollector::OnBuildStickmanTriggered);
-    Subscribe<GameEvents::GoToNextLevel>(this, &GarbageCollector::OnGoToNextLevel);
-    Subscribe<GameEvents::GoToPreviousLevel>(this, &GarbageCollector::OnGoToPreviousLevel);
-    Subscribe<GameEvents::Restart>(this, &GarbageCollector::OnRestart);
+    _subscriptions += Subscribe<LevelEvents::OnBuildStickmanTriggered>(
+        this, &GarbageCollector::OnBuildStickmanTriggered);
+    _subscriptions +=
+        Subscribe<GameEvents::GoToNextLevel>(this, &GarbageCollector::OnGoToNextLevel);
+    _subscriptions +=
+        Subscribe<GameEvents::GoToPreviousLevel>(this, &GarbageCollector::OnGoToPreviousLevel);
+    _subscriptions += Subscribe<GameEvents::Restart>(this, &GarbageCollector::OnRestart);
 }
 
 void GarbageCollector::OnDisable() {
-    Unsubscribe<LevelEvents::OnBuildStickmanTriggered>(this,
-                                                       &GarbageCollector::OnBuildStickmanTriggered);
-    Unsubscribe<GameEvents::GoToNextLevel>(this, &GarbageCollector::OnGoToNextLevel);
-    Unsubscribe<GameEvents::GoToPreviousLevel>(this, &GarbageCollector::OnGoToPreviousLevel);
-    Unsubscribe<GameEvents::Restart>(this, &GarbageCollector::OnRestart);
+    _subscriptions.DisconnectAll();
 }
 
 void GarbageCollector::OnBuildStickmanTriggered(

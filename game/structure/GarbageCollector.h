@@ -15,6 +15,7 @@
 #include <deque>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "game/core/events/GameEvents.h"
 #include "game/core/events/LevelEvents.h"
@@ -56,6 +57,7 @@ private:
     float _secondsCounter = 0.0f;
     int _countToRemove = 0;
     int _activatedStickmenSum = 0;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

@@ -10,22 +10,21 @@ void LandingBuildStickmanView::OnInitedEnable() {
     if (!_centerBodyPart)
         FailMissing("_centerBodyPart");
     BuildStickmanModel& model = *Model();
-    model.OnRagdollActivation.Add({this, &LandingBuildStickmanView::OnRagdollActivation});
+    subscriptions +=
+        model.OnRagdollActivation.Add({this, &LandingBuildStickmanView::OnRagdollActivation});
     if (model.IsItActivated && !_hasLanded)
         OnRagdollActivation();
 }
 
 void LandingBuildStickmanView::OnInitedDisable() {
     StopListening();
-    if (BuildStickmanModel* model = Model())
-        model->OnRagdollActivation.Remove({this, &LandingBuildStickmanView::OnRagdollActivation});
 }
 
 void LandingBuildStickmanView::OnRagdollActivation() {
     Engine::Rigidbody* body = _centerBodyPart.Get();
     if (body == nullptr || _isListening || _hasLanded)
         return;
-    body->OnCollision().Add({this, &LandingBuildStickmanView::OnCollision});
+    _landing = body->OnCollision().Add({this, &LandingBuildStickmanView::OnCollision});
     _isListening = true;
     _activatedHeight = body->GetTransform().Position().y;
     // A figure that has not fallen by then lies where it broke loose.
@@ -47,9 +46,8 @@ void LandingBuildStickmanView::OnCollision(const Engine::Collision& collision) {
 void LandingBuildStickmanView::StopListening() {
     if (!_isListening)
         return;
+    _landing.Disconnect();
     _isListening = false;
-    if (Engine::Rigidbody* body = _centerBodyPart.Get())
-        body->OnCollision().Remove({this, &LandingBuildStickmanView::OnCollision});
 }
 
 }  // namespace Game

@@ -6,6 +6,7 @@
 // that lies where it stood. It listens for kListenSeconds of game time after breaking loose,
 // then gives up. The level's dust (LandingDust) puffs at the landing.
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/structure/BuildStickmanView.h"
@@ -33,6 +34,7 @@ private:
 
     Engine::Ref<Engine::Rigidbody> _centerBodyPart;
     bool _isListening = false;
+    Engine::Connection _landing;
     bool _hasLanded = false;
     float _activatedHeight = 0.0f;
 };

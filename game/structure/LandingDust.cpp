@@ -26,11 +26,11 @@ void LandingDust::Awake() {
 }
 
 void LandingDust::OnEnable() {
-    Subscribe(this, &LandingDust::OnRagdollLanded);
+    _subscriptions += Subscribe(this, &LandingDust::OnRagdollLanded);
 }
 
 void LandingDust::OnDisable() {
-    Unsubscribe(this, &LandingDust::OnRagdollLanded);
+    _subscriptions.DisconnectAll();
 }
 
 void LandingDust::OnRagdollLanded(const OtherEvents::OnRagdollLanded& record) {

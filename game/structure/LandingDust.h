@@ -6,6 +6,7 @@
 // collapse stays a cloud, not a fog.
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/core/events/OtherEvents.h"
@@ -31,6 +32,7 @@ private:
     Engine::Ref<Engine::ParticleEffect> _effect;
     int _puffs = 0;
     double _lastPuff = -1.0;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

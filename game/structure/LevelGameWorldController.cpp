@@ -10,20 +10,11 @@ using Events::LevelEvents;
 void LevelGameWorldController::OnEnable() {
     if (_isItInit)
         return;
-    Subscribe<LevelEvents::OnEnterMergeLevelEvent>(
+    _subscriptions += Subscribe<LevelEvents::OnEnterMergeLevelEvent>(
         this, &LevelGameWorldController::OnEnterMergeLevelEvent);
-    Subscribe<LevelEvents::OnEnterStartProccessLevelEvent>(
+    _subscriptions += Subscribe<LevelEvents::OnEnterStartProccessLevelEvent>(
         this, &LevelGameWorldController::OnEnterStartProccessLevelEvent);
     _isItInit = true;
-}
-
-void LevelGameWorldController::OnDestroy() {
-    if (!_isItInit)
-        return;
-    Unsubscribe<LevelEvents::OnEnterMergeLevelEvent>(
-        this, &LevelGameWorldController::OnEnterMergeLevelEvent);
-    Unsubscribe<LevelEvents::OnEnterStartProccessLevelEvent>(
-        this, &LevelGameWorldController::OnEnterStartProccessLevelEvent);
 }
 
 void LevelGameWorldController::OnEnterMergeLevelEvent(const LevelEvents::OnEnterMergeLevelEvent&) {

@@ -5,6 +5,7 @@
 // destroyed.
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "game/core/events/LevelEvents.h"
 
 namespace Game {
@@ -12,7 +13,6 @@ namespace Game {
 class LevelGameWorldController : public Engine::Component {
 public:
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     void OnEnterMergeLevelEvent(const Events::LevelEvents::OnEnterMergeLevelEvent& record);
@@ -20,6 +20,7 @@ private:
         const Events::LevelEvents::OnEnterStartProccessLevelEvent& record);
 
     bool _isItInit = false;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

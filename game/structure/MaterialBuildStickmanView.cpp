@@ -28,12 +28,8 @@ void MaterialBuildStickmanView::OnInitedEnable() {
     for (std::size_t i = 0; i < _stickmanSMRList.size(); ++i)
         if (!_stickmanSMRList[i])
             FailMissing(fmt::format("_stickmanSMRList[{}]", i));
-    Model()->OnRagdollActivation.Add({this, &MaterialBuildStickmanView::OnRagdollActivation});
-}
-
-void MaterialBuildStickmanView::OnInitedDisable() {
-    if (BuildStickmanModel* model = Model())
-        model->OnRagdollActivation.Remove({this, &MaterialBuildStickmanView::OnRagdollActivation});
+    subscriptions +=
+        Model()->OnRagdollActivation.Add({this, &MaterialBuildStickmanView::OnRagdollActivation});
 }
 
 void MaterialBuildStickmanView::OnRagdollActivation() {

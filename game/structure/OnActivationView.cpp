@@ -12,21 +12,11 @@ void OnActivationView::Start() {
         FailMissing("a FractureRigid on the view's own object");
     _fractureRigid = Engine::Ref<Engine::FractureRigid>(*rigid);
     _boundModel = Engine::Ref<BuildStickmanModel>(*Model());
-    rigid->OnActivated().Add({this, &OnActivationView::OnPieceActivated});
-    Engine::FractureConnectivity::OnReport().Add({this, &OnActivationView::OnConnectivityReport});
-    _boundModel->OnActivation.Add({this, &OnActivationView::RagdollTransition});
-    _isItStarted = true;
-}
-
-void OnActivationView::OnDestroy() {
-    if (!_isItStarted)
-        return;
-    if (Engine::FractureRigid* rigid = _fractureRigid.Get())
-        rigid->OnActivated().Remove({this, &OnActivationView::OnPieceActivated});
-    Engine::FractureConnectivity::OnReport().Remove(
+    _pieceActivated = rigid->OnActivated().Add({this, &OnActivationView::OnPieceActivated});
+    _startSubscriptions += Engine::FractureConnectivity::OnReport().Add(
         {this, &OnActivationView::OnConnectivityReport});
-    if (BuildStickmanModel* model = _boundModel.Get())
-        model->OnActivation.Remove({this, &OnActivationView::RagdollTransition});
+    _startSubscriptions +=
+        _boundModel->OnActivation.Add({this, &OnActivationView::RagdollTransition});
 }
 
 void OnActivationView::OnPieceActivated(Engine::FractureRigid&) {
@@ -51,10 +41,9 @@ void OnActivationView::RagdollTransition() {
     BuildStickmanModel* model = _boundModel.Get();
     if (model == nullptr || model->IsItActivated)
         return;
-    if (Engine::FractureRigid* rigid = _fractureRigid.Get()) {
-        rigid->OnActivated().Remove({this, &OnActivationView::OnPieceActivated});
+    _pieceActivated.Disconnect();
+    if (Engine::FractureRigid* rigid = _fractureRigid.Get())
         rigid->SetEnabled(false);
-    }
     // The mixer folds a collapse's many crumbles into a rumble (GameSounds).
     Engine::Audio::Play(GameSounds::Crumble, {.volume = 0.6f});
     model->CallRagdollActivationEvent();

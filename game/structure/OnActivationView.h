@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/fracture/FractureConnectivity.h"
 #include "engine/fracture/FractureRigid.h"
@@ -18,7 +19,6 @@ public:
     Engine::FractureRigid* FractureRigid() const { return _fractureRigid.Get(); }
 
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OnPieceActivated(Engine::FractureRigid& rigid);
@@ -29,7 +29,9 @@ private:
 
     Engine::Ref<Engine::FractureRigid> _fractureRigid;
     Engine::Ref<BuildStickmanModel> _boundModel;
-    bool _isItStarted = false;
+    // Made when the view first runs, for its whole life (not only while it is switched on).
+    Engine::Connection _pieceActivated;
+    Engine::Connections _startSubscriptions;
 };
 
 }  // namespace Game

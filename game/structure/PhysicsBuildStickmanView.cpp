@@ -17,16 +17,9 @@ void PhysicsBuildStickmanView::OnInitedEnable() {
     if (!_stickmanInteractionCollider)
         FailMissing("_stickmanInteractionCollider");
     BuildStickmanModel& model = *Model();
-    model.OnRagdollActivation.Add({this, &PhysicsBuildStickmanView::OnRagdollActivation});
-    model.OnThrowForce.Add({this, &PhysicsBuildStickmanView::OnThrowForce});
-}
-
-void PhysicsBuildStickmanView::OnInitedDisable() {
-    BuildStickmanModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnRagdollActivation.Remove({this, &PhysicsBuildStickmanView::OnRagdollActivation});
-    model->OnThrowForce.Remove({this, &PhysicsBuildStickmanView::OnThrowForce});
+    subscriptions +=
+        model.OnRagdollActivation.Add({this, &PhysicsBuildStickmanView::OnRagdollActivation});
+    subscriptions += model.OnThrowForce.Add({this, &PhysicsBuildStickmanView::OnThrowForce});
 }
 
 void PhysicsBuildStickmanView::OnRagdollActivation() {

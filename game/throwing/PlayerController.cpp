@@ -25,44 +25,20 @@ void PlayerController::OnEnable() {
         return;
     for (const Engine::Ref<PlayerView>& view : _views)
         view->Init(_model);
-    Subscribe(true);
+    _subscriptions += Subscribe(this, &PlayerController::OnDrawStart);
+    _subscriptions += Subscribe(this, &PlayerController::OnDrawingProjection);
+    _subscriptions += Subscribe(this, &PlayerController::OnDrawComplete);
+    _subscriptions += Subscribe(this, &PlayerController::OnAimingStart);
+    _subscriptions += Subscribe(this, &PlayerController::OnAiming);
+    _subscriptions += Subscribe(this, &PlayerController::OnAimingStop);
+    _subscriptions += Subscribe(this, &PlayerController::OnShoot);
+    _subscriptions += Subscribe(this, &PlayerController::OnInitStickmanContainer);
+    _subscriptions += _model.OnNoAmmo.Add({this, &PlayerController::OnNoAmmo});
+    _subscriptions += _model.OnHit.Add({this, &PlayerController::OnHit});
+    _subscriptions += _model.OnShooted.Add({this, &PlayerController::OnShooted});
+    _subscriptions +=
+        _model.OnStickmanCountUpdate.Add({this, &PlayerController::OnStickmanCountUpdate});
     _isItInit = true;
-}
-
-void PlayerController::OnDestroy() {
-    if (!_isItInit)
-        return;
-    _isItInit = false;
-    Subscribe(false);
-}
-
-void PlayerController::Subscribe(bool subscribe) {
-    const auto bus = [this, subscribe](auto handler) {
-        if (subscribe)
-            Game::Subscribe(this, handler);
-        else
-            Game::Unsubscribe(this, handler);
-    };
-    bus(&PlayerController::OnDrawStart);
-    bus(&PlayerController::OnDrawingProjection);
-    bus(&PlayerController::OnDrawComplete);
-    bus(&PlayerController::OnAimingStart);
-    bus(&PlayerController::OnAiming);
-    bus(&PlayerController::OnAimingStop);
-    bus(&PlayerController::OnShoot);
-    bus(&PlayerController::OnInitStickmanContainer);
-    const auto model = [subscribe](auto& list, auto handler) {
-        if (subscribe)
-            list.Add(handler);
-        else
-            list.Remove(handler);
-    };
-    model(_model.OnNoAmmo, Engine::Delegate<void()>(this, &PlayerController::OnNoAmmo));
-    model(_model.OnHit, Engine::Delegate<void()>(this, &PlayerController::OnHit));
-    model(_model.OnShooted,
-          Engine::Delegate<void(BaseThrowStickmanController&)>(this, &PlayerController::OnShooted));
-    model(_model.OnStickmanCountUpdate,
-          Engine::Delegate<void(int)>(this, &PlayerController::OnStickmanCountUpdate));
 }
 
 void PlayerController::OnDrawStart(const PlayerEvents::OnDrawStart&) {

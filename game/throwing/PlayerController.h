@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/PlayerEvents.h"
@@ -27,11 +28,8 @@ public:
     PlayerModel& Model() { return _model; }
 
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
-    void Subscribe(bool subscribe);
-
     void OnDrawStart(const Events::PlayerEvents::OnDrawStart&);
     void OnDrawingProjection(const Events::PlayerEvents::OnDrawingProjection&);
     void OnDrawComplete(const Events::PlayerEvents::OnDrawComplete&);
@@ -49,6 +47,8 @@ private:
     PlayerModel _model;
     std::vector<Engine::Ref<PlayerView>> _views;
     bool _isItInit = false;
+    // The bus and the model's reports, from the first enable for the rig's life.
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

@@ -20,17 +20,12 @@ Engine::Ref<Engine::Material> PlayerGhostView::GhostOf(Engine::ResourceStore& st
 
 void PlayerGhostView::OnInitedEnable() {
     PlayerModel& model = *Model();
-    model.OnLoad.Add({this, &PlayerGhostView::OnLoad});
-    model.OnShooted.Add({this, &PlayerGhostView::OnShooted});
+    subscriptions += model.OnLoad.Add({this, &PlayerGhostView::OnLoad});
+    subscriptions += model.OnShooted.Add({this, &PlayerGhostView::OnShooted});
 }
 
 void PlayerGhostView::OnInitedDisable() {
     Restore();
-    PlayerModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnLoad.Remove({this, &PlayerGhostView::OnLoad});
-    model->OnShooted.Remove({this, &PlayerGhostView::OnShooted});
 }
 
 void PlayerGhostView::OnLoad(BaseThrowStickmanController& stickman) {

@@ -8,12 +8,7 @@ namespace Game {
 void PlayerHoldHintView::OnInitedEnable() {
     if (!_label)
         FailMissing("_label");
-    Model()->OnShootTooEarly.Add({this, &PlayerHoldHintView::OnShootTooEarly});
-}
-
-void PlayerHoldHintView::OnInitedDisable() {
-    if (PlayerModel* model = Model())
-        model->OnShootTooEarly.Remove({this, &PlayerHoldHintView::OnShootTooEarly});
+    subscriptions += Model()->OnShootTooEarly.Add({this, &PlayerHoldHintView::OnShootTooEarly});
 }
 
 void PlayerHoldHintView::OnShootTooEarly() {

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Delegate.h"
+#include "engine/core/CallbackList.h"
 #include "engine/core/Ref.h"
 
 namespace Game {

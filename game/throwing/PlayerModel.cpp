@@ -1,11 +1,17 @@
 #include "game/throwing/PlayerModel.h"
 
+#include <vector>
+
 #include "game/throwing/BaseThrowStickmanController.h"
 
 namespace Game {
 
 void PlayerModel::CallLoadEvent(BaseThrowStickmanController& baseThrowStickmanController) {
-    baseThrowStickmanController.Model().OnStickmanHit.Add({this, &PlayerModel::OnStickmanHit});
+    // Stickmen gone without a hit took their lists with them; their entries can go.
+    std::erase_if(_stickmanHits, [](const StickmanHit& entry) { return !entry.stickman; });
+    _stickmanHits.push_back({Engine::Ref<BaseThrowStickmanController>(baseThrowStickmanController),
+                             baseThrowStickmanController.Model().OnStickmanHit.Add(
+                                 {this, &PlayerModel::OnStickmanHit})});
     OnLoad.Invoke(baseThrowStickmanController);
 }
 
@@ -29,7 +35,8 @@ void PlayerModel::CallDrawTrajectoryEvent() const {
 }
 
 void PlayerModel::OnStickmanHit(BaseThrowStickmanController& stickman) {
-    stickman.Model().OnStickmanHit.Remove({this, &PlayerModel::OnStickmanHit});
+    std::erase_if(_stickmanHits,
+                  [&stickman](const StickmanHit& entry) { return entry.stickman == &stickman; });
     OnHit.Invoke();
 }
 

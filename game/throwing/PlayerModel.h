@@ -7,7 +7,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Delegate.h"
+#include "engine/core/CallbackList.h"
+#include "engine/core/Connection.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeId.h"
 #include "game/core/framework/ModelBase.h"
 
@@ -65,7 +67,14 @@ private:
     // A loaded stickman's first hit: stops listening to it and reports OnHit.
     void OnStickmanHit(BaseThrowStickmanController& stickman);
 
+    // One per loaded stickman that has not hit yet: its first hit is heard, then dropped.
+    struct StickmanHit {
+        Engine::Ref<BaseThrowStickmanController> stickman;
+        Engine::Connection connection;
+    };
+
     bool _isItReadyToShoot = false;
+    std::vector<StickmanHit> _stickmanHits;
 };
 
 }  // namespace Game

@@ -49,12 +49,7 @@ glm::vec2 PlayerRotationView::GetAimAngles() const {
 void PlayerRotationView::OnInitedEnable() {
     if (!_rotationPoint)
         FailMissing("_rotationPoint");
-    Model()->OnAiming.Add({this, &PlayerRotationView::OnAiming});
-}
-
-void PlayerRotationView::OnInitedDisable() {
-    if (PlayerModel* model = Model())
-        model->OnAiming.Remove({this, &PlayerRotationView::OnAiming});
+    subscriptions += Model()->OnAiming.Add({this, &PlayerRotationView::OnAiming});
 }
 
 void PlayerRotationView::OnAiming(const glm::vec3& inputValue) {

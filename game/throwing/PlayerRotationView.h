@@ -37,7 +37,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnAiming(const glm::vec3& inputValue);

@@ -15,9 +15,9 @@ void PlayerRubberView::OnInitedEnable() {
         FailMissing("_launchRubberPoint");
     _defaultPos = _launchRubberPoint->LocalPosition();
     PlayerModel& model = *Model();
-    model.OnAimingStart.Add({this, &PlayerRubberView::OnAimingStart});
-    model.OnAimingStop.Add({this, &PlayerRubberView::OnAimingStop});
-    model.OnShootTooEarly.Add({this, &PlayerRubberView::OnShootTooEarly});
+    subscriptions += model.OnAimingStart.Add({this, &PlayerRubberView::OnAimingStart});
+    subscriptions += model.OnAimingStop.Add({this, &PlayerRubberView::OnAimingStop});
+    subscriptions += model.OnShootTooEarly.Add({this, &PlayerRubberView::OnShootTooEarly});
 }
 
 void PlayerRubberView::OnInitedDisable() {
@@ -26,12 +26,6 @@ void PlayerRubberView::OnInitedDisable() {
     _doDefaultTension.Kill();
     _doWobble.Kill();
     StopStretchSound(0.02f);
-    PlayerModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnAimingStart.Remove({this, &PlayerRubberView::OnAimingStart});
-    model->OnAimingStop.Remove({this, &PlayerRubberView::OnAimingStop});
-    model->OnShootTooEarly.Remove({this, &PlayerRubberView::OnShootTooEarly});
 }
 
 void PlayerRubberView::OnAimingStart() {

@@ -27,7 +27,7 @@ AwaitInputPlayerState::AwaitInputPlayerState(PlayerStatesModel& model,
 
 void AwaitInputPlayerState::Enter() {
     PlayerState::Enter();
-    _playerInput.OnPress.Add({this, &AwaitInputPlayerState::OnPress});
+    _subscriptions += _playerInput.OnPress.Add({this, &AwaitInputPlayerState::OnPress});
 }
 
 void AwaitInputPlayerState::HandleInput() {
@@ -36,7 +36,7 @@ void AwaitInputPlayerState::HandleInput() {
 
 void AwaitInputPlayerState::Exit() {
     PlayerState::Exit();
-    _playerInput.OnPress.Remove({this, &AwaitInputPlayerState::OnPress});
+    _subscriptions.DisconnectAll();
 }
 
 void AwaitInputPlayerState::OnPress() {
@@ -52,8 +52,8 @@ AimingPlayerState::AimingPlayerState(PlayerStatesModel& model, PlayerStatesContr
 void AimingPlayerState::Enter() {
     PlayerState::Enter();
     Raise(PlayerEvents::OnAimingStateEnter());
-    _playerInput.OnUnpress.Add({this, &AimingPlayerState::OnUnpress});
-    _playerInput.OnPressMove.Add({this, &AimingPlayerState::OnPressMove});
+    _subscriptions += _playerInput.OnUnpress.Add({this, &AimingPlayerState::OnUnpress});
+    _subscriptions += _playerInput.OnPressMove.Add({this, &AimingPlayerState::OnPressMove});
     _isAimingEnable = true;
     Raise(PlayerEvents::OnDrawStart());
     Raise(PlayerEvents::OnAimingStart());
@@ -68,8 +68,7 @@ void AimingPlayerState::HandleInput() {
 
 void AimingPlayerState::Exit() {
     PlayerState::Exit();
-    _playerInput.OnUnpress.Remove({this, &AimingPlayerState::OnUnpress});
-    _playerInput.OnPressMove.Remove({this, &AimingPlayerState::OnPressMove});
+    _subscriptions.DisconnectAll();
     Raise(PlayerEvents::OnDrawComplete());
     Raise(PlayerEvents::OnAimingStop());
 }
@@ -94,7 +93,7 @@ AwaitPickUpPlayerState::AwaitPickUpPlayerState(PlayerStatesModel& model,
 
 void AwaitPickUpPlayerState::Enter() {
     PlayerState::Enter();
-    _playerInput.OnMergeStickmanCatched.Add(
+    _subscriptions += _playerInput.OnMergeStickmanCatched.Add(
         {this, &AwaitPickUpPlayerState::OnMergeStickmanCatched});
 }
 
@@ -104,8 +103,7 @@ void AwaitPickUpPlayerState::HandleInput() {
 
 void AwaitPickUpPlayerState::Exit() {
     PlayerState::Exit();
-    _playerInput.OnMergeStickmanCatched.Remove(
-        {this, &AwaitPickUpPlayerState::OnMergeStickmanCatched});
+    _subscriptions.DisconnectAll();
 }
 
 void AwaitPickUpPlayerState::OnMergeStickmanCatched(BaseMergeStickmanController& stickman) {
@@ -125,8 +123,8 @@ DragAndDropPlayerState::DragAndDropPlayerState(PlayerStatesModel& model,
 void DragAndDropPlayerState::Enter() {
     PlayerState::Enter();
     _playerInput.CallPressEvent();
-    _playerInput.OnUnpress.Add({this, &DragAndDropPlayerState::OnUnpress});
-    Subscribe(this, &DragAndDropPlayerState::OnMergeStickmanCatched);
+    _subscriptions += _playerInput.OnUnpress.Add({this, &DragAndDropPlayerState::OnUnpress});
+    _subscriptions += Subscribe(this, &DragAndDropPlayerState::OnMergeStickmanCatched);
 }
 
 void DragAndDropPlayerState::HandleInput() {
@@ -145,8 +143,7 @@ void DragAndDropPlayerState::LogicUpdate() {
 void DragAndDropPlayerState::Exit() {
     PlayerState::Exit();
     Raise(PlayerEvents::OnMergingMatchingEnd());
-    _playerInput.OnUnpress.Remove({this, &DragAndDropPlayerState::OnUnpress});
-    Unsubscribe(this, &DragAndDropPlayerState::OnMergeStickmanCatched);
+    _subscriptions.DisconnectAll();
 }
 
 void DragAndDropPlayerState::OnMergeStickmanCatched(

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "game/core/events/PlayerEvents.h"
 #include "game/core/framework/State.h"
@@ -60,6 +61,7 @@ private:
     void OnPress();
 
     PlayerInput& _playerInput;
+    Engine::Connections _subscriptions;
 };
 
 class AimingPlayerState final : public PlayerState {
@@ -76,6 +78,7 @@ private:
 
     PlayerInput& _playerInput;
     bool _isAimingEnable = false;
+    Engine::Connections _subscriptions;
 };
 
 class AwaitPickUpPlayerState final : public PlayerState {
@@ -90,6 +93,7 @@ private:
     void OnMergeStickmanCatched(BaseMergeStickmanController& stickman);
 
     PlayerInput& _playerInput;
+    Engine::Connections _subscriptions;
 };
 
 class DragAndDropPlayerState final : public PlayerState {
@@ -111,6 +115,7 @@ private:
 
     PlayerInput& _playerInput;
     Engine::Ref<BaseMergeStickmanController> _catchedStickmanController;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

@@ -21,18 +21,9 @@ void PlayerStickmanContainerView::OnInitedEnable() {
     if (!_launchPoint)
         FailMissing("_launchPoint");
     PlayerModel& model = *Model();
-    model.OnInitStickmanContainer.Add(
+    subscriptions += model.OnInitStickmanContainer.Add(
         {this, &PlayerStickmanContainerView::OnInitStickmanContainer});
-    model.OnReload.Add({this, &PlayerStickmanContainerView::OnReload});
-}
-
-void PlayerStickmanContainerView::OnInitedDisable() {
-    PlayerModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnInitStickmanContainer.Remove(
-        {this, &PlayerStickmanContainerView::OnInitStickmanContainer});
-    model->OnReload.Remove({this, &PlayerStickmanContainerView::OnReload});
+    subscriptions += model.OnReload.Add({this, &PlayerStickmanContainerView::OnReload});
 }
 
 void PlayerStickmanContainerView::OnInitStickmanContainer(

@@ -32,7 +32,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnInitStickmanContainer(const std::vector<Engine::TypeId>& types);

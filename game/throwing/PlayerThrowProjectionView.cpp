@@ -16,24 +16,17 @@ void PlayerThrowProjectionView::OnInitedEnable() {
     if (!_targetSphere)
         FailMissing("_targetSphere");
     PlayerModel& model = *Model();
-    model.OnDrawStart.Add({this, &PlayerThrowProjectionView::OnDrawStart});
-    model.OnDrawTrajectory.Add({this, &PlayerThrowProjectionView::OnDrawTrajectory});
-    model.OnDrawComplete.Add({this, &PlayerThrowProjectionView::OnDrawComplete});
-    model.OnLoad.Add({this, &PlayerThrowProjectionView::OnLoad});
-    model.OnShooted.Add({this, &PlayerThrowProjectionView::OnShooted});
+    subscriptions += model.OnDrawStart.Add({this, &PlayerThrowProjectionView::OnDrawStart});
+    subscriptions +=
+        model.OnDrawTrajectory.Add({this, &PlayerThrowProjectionView::OnDrawTrajectory});
+    subscriptions += model.OnDrawComplete.Add({this, &PlayerThrowProjectionView::OnDrawComplete});
+    subscriptions += model.OnLoad.Add({this, &PlayerThrowProjectionView::OnLoad});
+    subscriptions += model.OnShooted.Add({this, &PlayerThrowProjectionView::OnShooted});
 }
 
 void PlayerThrowProjectionView::OnInitedDisable() {
     // The growth's updates draw through this view: they stop with it.
     _distanceAnimationTween.Kill();
-    PlayerModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnDrawStart.Remove({this, &PlayerThrowProjectionView::OnDrawStart});
-    model->OnDrawTrajectory.Remove({this, &PlayerThrowProjectionView::OnDrawTrajectory});
-    model->OnDrawComplete.Remove({this, &PlayerThrowProjectionView::OnDrawComplete});
-    model->OnLoad.Remove({this, &PlayerThrowProjectionView::OnLoad});
-    model->OnShooted.Remove({this, &PlayerThrowProjectionView::OnShooted});
 }
 
 void PlayerThrowProjectionView::OnLoad(BaseThrowStickmanController& stickman) {

@@ -10,16 +10,8 @@ void PlayerThrowView::OnInitedEnable() {
     if (!_launchPoint)
         FailMissing("_launchPoint");
     PlayerModel& model = *Model();
-    model.OnLoad.Add({this, &PlayerThrowView::OnLoad});
-    model.OnShoot.Add({this, &PlayerThrowView::OnShoot});
-}
-
-void PlayerThrowView::OnInitedDisable() {
-    PlayerModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnLoad.Remove({this, &PlayerThrowView::OnLoad});
-    model->OnShoot.Remove({this, &PlayerThrowView::OnShoot});
+    subscriptions += model.OnLoad.Add({this, &PlayerThrowView::OnLoad});
+    subscriptions += model.OnShoot.Add({this, &PlayerThrowView::OnShoot});
 }
 
 void PlayerThrowView::OnLoad(BaseThrowStickmanController& stickman) {

@@ -18,7 +18,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnLoad(BaseThrowStickmanController& stickman);

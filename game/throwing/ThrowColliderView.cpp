@@ -5,12 +5,7 @@ namespace Game {
 void ThrowColliderView::OnInitedEnable() {
     if (!_throwCollider)
         FailMissing("_throwCollider");
-    Model()->OnInit.Add({this, &ThrowColliderView::OnInit});
-}
-
-void ThrowColliderView::OnInitedDisable() {
-    if (ThrowStickmanModel* model = Model())
-        model->OnInit.Remove({this, &ThrowColliderView::OnInit});
+    subscriptions += Model()->OnInit.Add({this, &ThrowColliderView::OnInit});
 }
 
 void ThrowColliderView::OnInit(const ThrowStickmanData& data) {

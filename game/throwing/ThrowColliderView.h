@@ -14,7 +14,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnInit(const ThrowStickmanData& data);

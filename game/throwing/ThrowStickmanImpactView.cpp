@@ -11,12 +11,7 @@ namespace Game {
 void ThrowStickmanImpactView::OnInitedEnable() {
     if (!_physicsView)
         FailMissing("_physicsView");
-    Model()->OnTriggered.Add({this, &ThrowStickmanImpactView::OnTriggered});
-}
-
-void ThrowStickmanImpactView::OnInitedDisable() {
-    if (ThrowStickmanModel* model = Model())
-        model->OnTriggered.Remove({this, &ThrowStickmanImpactView::OnTriggered});
+    subscriptions += Model()->OnTriggered.Add({this, &ThrowStickmanImpactView::OnTriggered});
 }
 
 void ThrowStickmanImpactView::OnTriggered(const glm::vec3& pos) {

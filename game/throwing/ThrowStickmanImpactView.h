@@ -19,7 +19,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnTriggered(const glm::vec3& pos);

@@ -96,16 +96,8 @@ void ThrowStickmanPhysicsView::OnInitedEnable() {
     if (!_hipsRb)
         FailMissing("_hipsRb");
     ThrowStickmanModel& model = *Model();
-    model.OnThrow.Add({this, &ThrowStickmanPhysicsView::OnThrow});
-    model.OnTriggered.Add({this, &ThrowStickmanPhysicsView::OnTriggered});
-}
-
-void ThrowStickmanPhysicsView::OnInitedDisable() {
-    ThrowStickmanModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnThrow.Remove({this, &ThrowStickmanPhysicsView::OnThrow});
-    model->OnTriggered.Remove({this, &ThrowStickmanPhysicsView::OnTriggered});
+    subscriptions += model.OnThrow.Add({this, &ThrowStickmanPhysicsView::OnThrow});
+    subscriptions += model.OnTriggered.Add({this, &ThrowStickmanPhysicsView::OnTriggered});
 }
 
 void ThrowStickmanPhysicsView::OnThrow(const glm::vec3& dir) {

@@ -49,7 +49,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnThrow(const glm::vec3& dir);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "game/core/events/EventHolder.h"
 
 namespace Testing {
@@ -21,10 +22,6 @@ public:
     BusLog() = default;
     BusLog(const BusLog&) = delete;
     BusLog& operator=(const BusLog&) = delete;
-    ~BusLog() override {
-        for (auto& unwatch : _unwatch)
-            unwatch();
-    }
 
     // Records every raise of T; `describe` may add detail after the class name.
     template <class T>
@@ -33,8 +30,7 @@ public:
             raised.push_back(Engine::TypeOf<T>().Name() + (describe ? " " + describe(r) : ""));
         });
         listener.TiedTo(*this);
-        Game::EventHolder<T>::AddListener(listener, false);
-        _unwatch.push_back([listener] { Game::EventHolder<T>::RemoveListener(listener); });
+        _watching += Game::EventHolder<T>::AddListener(listener, false);
     }
 
     int Count(const std::string& line) const {
@@ -44,7 +40,7 @@ public:
     std::vector<std::string> raised;
 
 private:
-    std::vector<std::function<void()>> _unwatch;
+    Engine::Connections _watching;
 };
 
 }  // namespace Testing

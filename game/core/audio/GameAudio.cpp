@@ -35,13 +35,13 @@ void GameAudio::ApplySettings(Engine::GameEngine& engine) {
 }
 
 void GameAudio::OnEnable() {
-    Subscribe(this, &GameAudio::OnSettingsChanged);
+    _subscriptions += Subscribe(this, &GameAudio::OnSettingsChanged);
     if (!_ambience.IsPlaying())
         _ambience = Engine::Audio::Play(GameSounds::Ambience);
 }
 
 void GameAudio::OnDisable() {
-    Unsubscribe(this, &GameAudio::OnSettingsChanged);
+    _subscriptions.DisconnectAll();
     _ambience.Stop(0.5f);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "game/core/events/UIEvents.h"
 
 namespace Game {
@@ -30,6 +31,7 @@ private:
     void OnSettingsChanged(const Events::UIEvents::OnSettingsChanged& record);
 
     Engine::SoundHandle _ambience;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

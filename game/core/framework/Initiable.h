@@ -2,9 +2,16 @@
 // Initiable<TModel>: the base of every view. A view is bound exactly once to its model by its
 // controller (Init), and is never active unbound: switched on before it is bound, it switches
 // itself off again at once. Once bound, each switch on calls OnInitedEnable and each switch off
-// OnInitedDisable; views subscribe to their model there.
+// OnInitedDisable. Views subscribe to their model in OnInitedEnable and keep the connections in
+// `subscriptions`, which the base drops as it switches off, before OnInitedDisable: nothing is
+// removed by hand.
+//
+//     void VFXPlateView::OnInitedEnable() {
+//         subscriptions += Model()->OnBusy.Add({this, &VFXPlateView::OnBusy});
+//     }
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Ref.h"
 
@@ -31,6 +38,10 @@ protected:
     virtual void OnInitedEnable() {}
     virtual void OnInitedDisable() {}
 
+    // What the view subscribed while switched on; dropped when it is switched off (also on its
+    // way to destruction).
+    Engine::Connections subscriptions;
+
     void OnEnable() final {
         if (_initied)
             OnInitedEnable();
@@ -38,8 +49,10 @@ protected:
             SetEnabled(false);
     }
     void OnDisable() final {
-        if (_initied)
-            OnInitedDisable();
+        if (!_initied)
+            return;
+        subscriptions.DisconnectAll();
+        OnInitedDisable();
     }
 
 private:

@@ -40,7 +40,7 @@ void LevelCompleteState::Enter() {
     Raise(GameEvents::MarkLevelAsCompleted());
     Raise(LevelEvents::OnAllStickmenDestruction());
     Raise(LevelEvents::OnDestuctionProgressUpdate(100.0f));
-    Subscribe(this, &LevelCompleteState::OnContinueEvent);
+    _subscriptions += Subscribe(this, &LevelCompleteState::OnContinueEvent);
     _playerController->SetState<NonePlayerState>();
 
     const bool firstLaunch = _storageManager->IsItFirstLaunch();
@@ -55,11 +55,11 @@ void LevelCompleteState::Enter() {
 
 void LevelCompleteState::Exit() {
     LevelState::Exit();
-    Unsubscribe(this, &LevelCompleteState::OnContinueEvent);
+    _subscriptions.DisconnectAll();
 }
 
 void LevelCompleteState::OnContinueEvent(const UIEvents::OnContinueEvent&) {
-    Unsubscribe(this, &LevelCompleteState::OnContinueEvent);
+    _subscriptions.DisconnectAll();
     Raise(GameEvents::GoToNextLevel());
 }
 
@@ -76,7 +76,7 @@ LevelFailedState::LevelFailedState(LevelModel& levelModel, StateMachine& stateMa
 void LevelFailedState::Enter() {
     LevelState::Enter();
     Raise(LevelEvents::OnFailedLevelEvent());
-    Subscribe(this, &LevelFailedState::OnRestartEvent);
+    _subscriptions += Subscribe(this, &LevelFailedState::OnRestartEvent);
     _playerController->SetState<NonePlayerState>();
 
     const bool firstLaunch = _storageManager->IsItFirstLaunch();
@@ -90,11 +90,11 @@ void LevelFailedState::Enter() {
 
 void LevelFailedState::Exit() {
     LevelState::Exit();
-    Unsubscribe(this, &LevelFailedState::OnRestartEvent);
+    _subscriptions.DisconnectAll();
 }
 
 void LevelFailedState::OnRestartEvent(const UIEvents::OnRestartEvent&) {
-    Unsubscribe(this, &LevelFailedState::OnRestartEvent);
+    _subscriptions.DisconnectAll();
     Raise(GameEvents::Restart());
 }
 

@@ -3,6 +3,7 @@
 // first two purchases, clearing the first-launch flag) and wait for the player: continue after a
 // win goes to the next level, restart after a loss plays the same level again.
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "game/core/events/UIEvents.h"
 #include "game/flow/level/LevelState.h"
@@ -32,6 +33,7 @@ private:
     Engine::Ref<PlayerStatesController> _playerController;
     Engine::Ref<StorageManager> _storageManager;
     Engine::Ref<MergeStickmanStorage> _mergeStickmanStorage;
+    Engine::Connections _subscriptions;
 };
 
 class LevelFailedState final : public LevelState {
@@ -49,6 +51,7 @@ private:
     Engine::Ref<PlayerStatesController> _playerController;
     Engine::Ref<StorageManager> _storageManager;
     Engine::Ref<MergeStickmanStorage> _mergeStickmanStorage;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

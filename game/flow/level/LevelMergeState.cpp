@@ -32,16 +32,16 @@ void LevelMergeState::Enter() {
     Raise(LevelEvents::OnEnterMergeLevelEvent());
     Raise(LevelEvents::OnMergeStickmanInit(_mergeStickmanStorage->GetMergeStickmanResult()));
 
-    Subscribe(this, &LevelMergeState::OnStartEvent);
-    Subscribe(this, &LevelMergeState::OnBuyStickmanEvent);
-    Subscribe(this, &LevelMergeState::OnMergeStickmanAdded);
-    Subscribe(this, &LevelMergeState::OnMergeStickmanAddedMerge);
-    Subscribe(this, &LevelMergeState::OnMergeStickmanRemoved);
-    Subscribe(this, &LevelMergeState::OnNextEvent);
-    Subscribe(this, &LevelMergeState::OnPreviousEvent);
-    Subscribe(this, &LevelMergeState::OnMoneyEvent);
-    Subscribe(this, &LevelMergeState::OnOnMergeStickmenBought);
-    Subscribe(this, &LevelMergeState::OnMergeTutorialComplete);
+    _subscriptions += Subscribe(this, &LevelMergeState::OnStartEvent);
+    _subscriptions += Subscribe(this, &LevelMergeState::OnBuyStickmanEvent);
+    _subscriptions += Subscribe(this, &LevelMergeState::OnMergeStickmanAdded);
+    _subscriptions += Subscribe(this, &LevelMergeState::OnMergeStickmanAddedMerge);
+    _subscriptions += Subscribe(this, &LevelMergeState::OnMergeStickmanRemoved);
+    _subscriptions += Subscribe(this, &LevelMergeState::OnNextEvent);
+    _subscriptions += Subscribe(this, &LevelMergeState::OnPreviousEvent);
+    _subscriptions += Subscribe(this, &LevelMergeState::OnMoneyEvent);
+    _subscriptions += Subscribe(this, &LevelMergeState::OnOnMergeStickmenBought);
+    _subscriptions += Subscribe(this, &LevelMergeState::OnMergeTutorialComplete);
 
     if (_storageManager->IsItFirstLaunch()) {
         // The first launch plays the first level at once, with the starting stickmen.
@@ -56,20 +56,7 @@ void LevelMergeState::Enter() {
 
 void LevelMergeState::Exit() {
     LevelState::Exit();
-    RemoveListeners();
-}
-
-void LevelMergeState::RemoveListeners() {
-    Unsubscribe(this, &LevelMergeState::OnStartEvent);
-    Unsubscribe(this, &LevelMergeState::OnBuyStickmanEvent);
-    Unsubscribe(this, &LevelMergeState::OnMergeStickmanAdded);
-    Unsubscribe(this, &LevelMergeState::OnMergeStickmanAddedMerge);
-    Unsubscribe(this, &LevelMergeState::OnMergeStickmanRemoved);
-    Unsubscribe(this, &LevelMergeState::OnNextEvent);
-    Unsubscribe(this, &LevelMergeState::OnPreviousEvent);
-    Unsubscribe(this, &LevelMergeState::OnMoneyEvent);
-    Unsubscribe(this, &LevelMergeState::OnOnMergeStickmenBought);
-    Unsubscribe(this, &LevelMergeState::OnMergeTutorialComplete);
+    _subscriptions.DisconnectAll();
 }
 
 void LevelMergeState::OnStartEvent(const UIEvents::OnStartEvent&) {
@@ -106,13 +93,13 @@ void LevelMergeState::OnMergeStickmanRemoved(const LevelEvents::OnMergeSticlmanR
 }
 
 void LevelMergeState::OnNextEvent(const UIEvents::OnNextEvent&) {
-    RemoveListeners();
+    _subscriptions.DisconnectAll();
     Raise(GameEvents::MarkLevelAsCompleted());
     Raise(GameEvents::GoToNextLevel());
 }
 
 void LevelMergeState::OnPreviousEvent(const UIEvents::OnPreviousEvent&) {
-    RemoveListeners();
+    _subscriptions.DisconnectAll();
     Raise(GameEvents::GoToPreviousLevel());
 }
 

@@ -3,6 +3,7 @@
 // them) and merges them; the inventory follows every purchase and merge. On the first launch the
 // phase is passed through at once; while the merge tutorial is pending it starts the tutorial.
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "game/core/events/LevelEvents.h"
 #include "game/core/events/TutorialEvents.h"
@@ -27,8 +28,6 @@ public:
     void Exit() override;
 
 private:
-    void RemoveListeners();
-
     void OnStartEvent(const Events::UIEvents::OnStartEvent& record);
     void OnBuyStickmanEvent(const Events::UIEvents::OnBuyStickmanEvent& record);
     void OnMergeStickmanAdded(const Events::LevelEvents::OnMergeStickmanAdded& record);
@@ -44,6 +43,7 @@ private:
     Engine::Ref<CameraController> _cameraController;
     Engine::Ref<StorageManager> _storageManager;
     Engine::Ref<MergeStickmanStorage> _mergeStickmanStorage;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

@@ -36,15 +36,15 @@ void LevelProcessState::Enter() {
     _cameraController->SetState<AimCameraState>();
     _playerStatesController->SetState<AwaitInputPlayerState>();
 
-    Subscribe(this, &LevelProcessState::OnNextEvent);
-    Subscribe(this, &LevelProcessState::OnPreviousEvent);
-    Subscribe(this, &LevelProcessState::OnMoneyEvent);
-    Subscribe(this, &LevelProcessState::OnDeactivatedRagdollsCount);
-    Subscribe(this, &LevelProcessState::OnActivatedRagdollCount);
-    Subscribe(this, &LevelProcessState::OnEmptyStickmanContainer);
-    Subscribe(this, &LevelProcessState::StressDestrucionFunc);
-    Subscribe(this, &LevelProcessState::OnShooted);
-    Subscribe(this, &LevelProcessState::OnStickmanDiactivated);
+    _subscriptions += Subscribe(this, &LevelProcessState::OnNextEvent);
+    _subscriptions += Subscribe(this, &LevelProcessState::OnPreviousEvent);
+    _subscriptions += Subscribe(this, &LevelProcessState::OnMoneyEvent);
+    _subscriptions += Subscribe(this, &LevelProcessState::OnDeactivatedRagdollsCount);
+    _subscriptions += Subscribe(this, &LevelProcessState::OnActivatedRagdollCount);
+    _subscriptions += Subscribe(this, &LevelProcessState::OnEmptyStickmanContainer);
+    _subscriptions += Subscribe(this, &LevelProcessState::StressDestrucionFunc);
+    _subscriptions += Subscribe(this, &LevelProcessState::OnShooted);
+    _subscriptions += Subscribe(this, &LevelProcessState::OnStickmanDiactivated);
 
     std::vector<Engine::TypeId> stickmen;
     for (const MergeStickmanDataResult& result : _mergeStickmanStorage->GetMergeStickmanResult())
@@ -60,29 +60,17 @@ void LevelProcessState::Enter() {
 void LevelProcessState::Exit() {
     LevelState::Exit();
     // The stress routine and a pending final check go on: they belong to the controller.
-    RemoveListeners();
-}
-
-void LevelProcessState::RemoveListeners() {
-    Unsubscribe(this, &LevelProcessState::OnNextEvent);
-    Unsubscribe(this, &LevelProcessState::OnPreviousEvent);
-    Unsubscribe(this, &LevelProcessState::OnMoneyEvent);
-    Unsubscribe(this, &LevelProcessState::OnDeactivatedRagdollsCount);
-    Unsubscribe(this, &LevelProcessState::OnActivatedRagdollCount);
-    Unsubscribe(this, &LevelProcessState::OnEmptyStickmanContainer);
-    Unsubscribe(this, &LevelProcessState::StressDestrucionFunc);
-    Unsubscribe(this, &LevelProcessState::OnShooted);
-    Unsubscribe(this, &LevelProcessState::OnStickmanDiactivated);
+    _subscriptions.DisconnectAll();
 }
 
 void LevelProcessState::OnNextEvent(const UIEvents::OnNextEvent&) {
-    RemoveListeners();
+    _subscriptions.DisconnectAll();
     Raise(GameEvents::MarkLevelAsCompleted());
     Raise(GameEvents::GoToNextLevel());
 }
 
 void LevelProcessState::OnPreviousEvent(const UIEvents::OnPreviousEvent&) {
-    RemoveListeners();
+    _subscriptions.DisconnectAll();
     Raise(GameEvents::GoToPreviousLevel());
 }
 

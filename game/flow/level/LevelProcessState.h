@@ -4,6 +4,7 @@
 // percent (completing the level at the configured threshold), runs stress destruction for a
 // while after every hit, points the camera, and schedules the final check once the rig is empty.
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routines.h"
 #include "game/core/events/OtherEvents.h"
@@ -33,8 +34,6 @@ public:
     float ProgressPercent() const { return _progressPercent; }
 
 private:
-    void RemoveListeners();
-
     void OnNextEvent(const Events::UIEvents::OnNextEvent& record);
     void OnPreviousEvent(const Events::UIEvents::OnPreviousEvent& record);
     void OnMoneyEvent(const Events::UIEvents::OnMoneyEvent& record);
@@ -55,6 +54,7 @@ private:
     int _allStickmen = 0;
     Engine::RoutineHandle _stressRoutine;
     float _progressPercent = 0.0f;
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

@@ -32,34 +32,19 @@ void GameManager::Awake() {
     _mergeStickmanStorage->Init();
     _uiController->InitController();
 
-    Subscribe(this, &GameManager::OnRestart);
-    Subscribe(this, &GameManager::OnNextLevel);
-    Subscribe(this, &GameManager::OnMarkLevelAsCompleted);
-    Subscribe(this, &GameManager::OnPreviousLevel);
-    Subscribe(this, &GameManager::OnClearStorageData);
-    Subscribe(this, &GameManager::OnClearMergeStorageData);
-    Subscribe(this, &GameManager::OnClearSavedData);
-    Subscribe(this, &GameManager::OnAddMoney);
-    _isSubscribed = true;
+    _subscriptions += Subscribe(this, &GameManager::OnRestart);
+    _subscriptions += Subscribe(this, &GameManager::OnNextLevel);
+    _subscriptions += Subscribe(this, &GameManager::OnMarkLevelAsCompleted);
+    _subscriptions += Subscribe(this, &GameManager::OnPreviousLevel);
+    _subscriptions += Subscribe(this, &GameManager::OnClearStorageData);
+    _subscriptions += Subscribe(this, &GameManager::OnClearMergeStorageData);
+    _subscriptions += Subscribe(this, &GameManager::OnClearSavedData);
+    _subscriptions += Subscribe(this, &GameManager::OnAddMoney);
 }
 
 void GameManager::Start() {
     _uiController->StartController();
     LevelStarted(false);
-}
-
-void GameManager::OnDestroy() {
-    if (!_isSubscribed)
-        return;
-    _isSubscribed = false;
-    Unsubscribe(this, &GameManager::OnRestart);
-    Unsubscribe(this, &GameManager::OnNextLevel);
-    Unsubscribe(this, &GameManager::OnMarkLevelAsCompleted);
-    Unsubscribe(this, &GameManager::OnPreviousLevel);
-    Unsubscribe(this, &GameManager::OnClearStorageData);
-    Unsubscribe(this, &GameManager::OnClearMergeStorageData);
-    Unsubscribe(this, &GameManager::OnClearSavedData);
-    Unsubscribe(this, &GameManager::OnAddMoney);
 }
 
 void GameManager::OnApplicationQuit() {

@@ -4,6 +4,7 @@
 // first run starts the screen controller and creates the first level. It lives for the whole run
 // and answers the level changes: restart, next, previous, a completed level, money, clearing.
 
+#include "engine/core/Connection.h"
 #include "game/core/events/GameEvents.h"
 #include "game/flow/manager/GameManagerBase.h"
 
@@ -26,7 +27,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void OnApplicationQuit() override;
 
 private:
@@ -42,7 +42,8 @@ private:
     Engine::Ref<UIController> _uiController;
     Engine::Ref<LevelTemplateManager> _levelTemplateManager;
     Engine::Ref<MergeStickmanStorage> _mergeStickmanStorage;
-    bool _isSubscribed = false;
+    // The game commands, for the whole run.
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

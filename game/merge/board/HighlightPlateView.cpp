@@ -21,13 +21,11 @@ void HighlightPlateView::OnInitedEnable() {
             "material in the scene",
             GetGameObject().Name(), !_look ? "_look" : "_highlight"));
     }
-    Model()->OnHighlight.Add({this, &HighlightPlateView::OnHighlight});
+    subscriptions += Model()->OnHighlight.Add({this, &HighlightPlateView::OnHighlight});
 }
 
 void HighlightPlateView::OnInitedDisable() {
     OnHighlight(false);
-    if (PlateModel* model = Model())
-        model->OnHighlight.Remove({this, &HighlightPlateView::OnHighlight});
 }
 
 void HighlightPlateView::OnHighlight(bool on) {

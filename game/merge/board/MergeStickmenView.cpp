@@ -68,32 +68,18 @@ void MergeStickmenView::OnInitedEnable() {
             "MergeStickmenView needs the parent of the stickmen: set it in the board's template");
     }
     PanelModel& model = *Model();
-    model.OnMergeStickmanInit.Add({this, &MergeStickmenView::OnMergeStickmanInit});
-    model.OnMergeStickmenInited.Add({this, &MergeStickmenView::OnMergeStickmenInited});
-    model.OnMergeStickmanAdd.Add({this, &MergeStickmenView::OnMergeStickmanAdd});
-    model.OnStickmanAdded.Add({this, &MergeStickmenView::OnMenuMergePossible});
-    model.OnStickmanAddedMerge.Add({this, &MergeStickmenView::OnStickmanAddedMerge});
-    model.OnMergeStickman.Add({this, &MergeStickmenView::OnMergeStickman});
-    model.OnClearPanel.Add({this, &MergeStickmenView::OnClearPanel});
-    model.OnMatchingStart.Add({this, &MergeStickmenView::OnMatchingStart});
-    model.OnMatchingComplete.Add({this, &MergeStickmenView::OnMatchingComplete});
-    model.OnRemovedStickman.Add({this, &MergeStickmenView::OnRemoveStickman});
-}
-
-void MergeStickmenView::OnInitedDisable() {
-    PanelModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnMergeStickmanInit.Remove({this, &MergeStickmenView::OnMergeStickmanInit});
-    model->OnMergeStickmenInited.Remove({this, &MergeStickmenView::OnMergeStickmenInited});
-    model->OnMergeStickmanAdd.Remove({this, &MergeStickmenView::OnMergeStickmanAdd});
-    model->OnStickmanAdded.Remove({this, &MergeStickmenView::OnMenuMergePossible});
-    model->OnStickmanAddedMerge.Remove({this, &MergeStickmenView::OnStickmanAddedMerge});
-    model->OnMergeStickman.Remove({this, &MergeStickmenView::OnMergeStickman});
-    model->OnClearPanel.Remove({this, &MergeStickmenView::OnClearPanel});
-    model->OnMatchingStart.Remove({this, &MergeStickmenView::OnMatchingStart});
-    model->OnMatchingComplete.Remove({this, &MergeStickmenView::OnMatchingComplete});
-    model->OnRemovedStickman.Remove({this, &MergeStickmenView::OnRemoveStickman});
+    subscriptions += model.OnMergeStickmanInit.Add({this, &MergeStickmenView::OnMergeStickmanInit});
+    subscriptions +=
+        model.OnMergeStickmenInited.Add({this, &MergeStickmenView::OnMergeStickmenInited});
+    subscriptions += model.OnMergeStickmanAdd.Add({this, &MergeStickmenView::OnMergeStickmanAdd});
+    subscriptions += model.OnStickmanAdded.Add({this, &MergeStickmenView::OnMenuMergePossible});
+    subscriptions +=
+        model.OnStickmanAddedMerge.Add({this, &MergeStickmenView::OnStickmanAddedMerge});
+    subscriptions += model.OnMergeStickman.Add({this, &MergeStickmenView::OnMergeStickman});
+    subscriptions += model.OnClearPanel.Add({this, &MergeStickmenView::OnClearPanel});
+    subscriptions += model.OnMatchingStart.Add({this, &MergeStickmenView::OnMatchingStart});
+    subscriptions += model.OnMatchingComplete.Add({this, &MergeStickmenView::OnMatchingComplete});
+    subscriptions += model.OnRemovedStickman.Add({this, &MergeStickmenView::OnRemoveStickman});
 }
 
 BaseMergeStickmanController* MergeStickmenView::Create(Engine::TypeId kind) {
@@ -109,8 +95,11 @@ BaseMergeStickmanController* MergeStickmenView::Create(Engine::TypeId kind) {
         return nullptr;
     _stickmenController.emplace_back(stickman);
     stickman->Instantiated();
-    stickman->SubOnMatchEvent({this, &MergeStickmenView::OnMatchEvent});
-    stickman->SubOnPreSelfDestroyEvent({this, &MergeStickmenView::OnPreDestroyEvent});
+    std::erase_if(_stickmanSubscriptions, [](const auto& entry) { return !entry.stickman; });
+    _stickmanSubscriptions.push_back(
+        {Engine::Ref<BaseMergeStickmanController>(stickman),
+         stickman->SubOnMatchEvent({this, &MergeStickmenView::OnMatchEvent}),
+         stickman->SubOnPreSelfDestroyEvent({this, &MergeStickmenView::OnPreDestroyEvent})});
     return stickman;
 }
 
@@ -173,12 +162,15 @@ void MergeStickmenView::OnMergeStickman(Engine::TypeId kind, PlateController& pl
 
 void MergeStickmenView::OnMatchEvent(Engine::TypeId kind, PlateController& plate,
                                      BaseMergeStickmanController& stickman) {
-    stickman.UnsubOnMatchEvent({this, &MergeStickmenView::OnMatchEvent});
+    for (StickmanSubscriptions& entry : _stickmanSubscriptions)
+        if (entry.stickman.Raw() == &stickman)
+            entry.match.Disconnect();
     Model()->CallMergeStickmanEvent(kind, plate);
 }
 
 void MergeStickmenView::OnPreDestroyEvent(BaseMergeStickmanController& stickman) {
-    stickman.UnsubOnPreSelfDestroyEvent({this, &MergeStickmenView::OnPreDestroyEvent});
+    std::erase_if(_stickmanSubscriptions,
+                  [&](const auto& entry) { return entry.stickman.Raw() == &stickman; });
     const auto found = std::find_if(_stickmenController.begin(), _stickmenController.end(),
                                     [&](const auto& ref) { return ref.Raw() == &stickman; });
     if (found == _stickmenController.end())
@@ -192,12 +184,11 @@ void MergeStickmenView::OnPreDestroyEvent(BaseMergeStickmanController& stickman)
 }
 
 void MergeStickmenView::OnClearPanel() {
+    _stickmanSubscriptions.clear();
     for (const auto& ref : _stickmenController) {
         BaseMergeStickmanController* stickman = ref.Get();
         if (stickman == nullptr)
             continue;
-        stickman->UnsubOnMatchEvent({this, &MergeStickmenView::OnMatchEvent});
-        stickman->UnsubOnPreSelfDestroyEvent({this, &MergeStickmenView::OnPreDestroyEvent});
         if (PlateController* plate = stickman->GetPlateUnit())
             plate->SetAsPassiveMatchDisable();
         GetEngine().Destroy(stickman->GetGameObject());

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Transform.h"
 #include "game/merge/board/PanelView.h"
 
@@ -19,7 +20,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnMergeStickmanInit(const std::vector<MergeStickmanDataResult>& results);
@@ -42,8 +42,16 @@ private:
     // Marks the plates of every kind that has more than one stickman on the board.
     void ShowPairs();
 
+    // Per stickman on the board: its match and its coming destruction, each heard once.
+    struct StickmanSubscriptions {
+        Engine::Ref<BaseMergeStickmanController> stickman;
+        Engine::Connection match;
+        Engine::Connection preDestroy;
+    };
+
     Engine::Ref<Engine::Transform> _mergeStickmenParent;
     MergeStickmanRefs _stickmenController;
+    std::vector<StickmanSubscriptions> _stickmanSubscriptions;
 };
 
 }  // namespace Game

@@ -25,50 +25,24 @@ void PanelController::OnEnable() {
         return;
     for (const Engine::Ref<PanelView>& view : _views)
         view->Init(_model);
-    Subscribe();
+    _subscriptions += Subscribe(this, &PanelController::OnEnterMergeLevel);
+    _subscriptions += Subscribe(this, &PanelController::OnEnterStartProccessLevel);
+    _subscriptions += Subscribe(this, &PanelController::OnMergeStickmanInit);
+    _subscriptions += Subscribe(this, &PanelController::OnMergeStickmanAdd);
+    _subscriptions += Subscribe(this, &PanelController::OnMergingMatchingStart);
+    _subscriptions += Subscribe(this, &PanelController::OnMergingMatchingEnd);
+    _subscriptions += Subscribe(this, &PanelController::OnMergeTutorialStart);
+    _subscriptions += _model.OnStickmanAdded.Add({this, &PanelController::OnStickmanAdded});
+    _subscriptions +=
+        _model.OnMergeStickmanAddRefused.Add({this, &PanelController::OnMergeStickmanAddRefused});
+    _subscriptions +=
+        _model.OnStickmanAddedMerge.Add({this, &PanelController::OnStickmanAddedMerge});
+    _subscriptions += _model.OnRemovedStickman.Add({this, &PanelController::OnRemovedStickman});
+    _subscriptions +=
+        _model.OnMergeStickmenBought.Add({this, &PanelController::OnMergeStickmenBought});
+    _subscriptions += _model.OnMergeStickmenTutorialComplete.Add(
+        {this, &PanelController::OnMergeStickmenTutorialComplete});
     _isItEnabled = true;
-}
-
-void PanelController::OnDestroy() {
-    if (_isItEnabled)
-        Unsubscribe();
-    _isItEnabled = false;
-}
-
-void PanelController::Subscribe() {
-    Game::Subscribe(this, &PanelController::OnEnterMergeLevel);
-    Game::Subscribe(this, &PanelController::OnEnterStartProccessLevel);
-    Game::Subscribe(this, &PanelController::OnMergeStickmanInit);
-    Game::Subscribe(this, &PanelController::OnMergeStickmanAdd);
-    Game::Subscribe(this, &PanelController::OnMergingMatchingStart);
-    Game::Subscribe(this, &PanelController::OnMergingMatchingEnd);
-    Game::Subscribe(this, &PanelController::OnMergeTutorialStart);
-
-    _model.OnStickmanAdded.Add({this, &PanelController::OnStickmanAdded});
-    _model.OnMergeStickmanAddRefused.Add({this, &PanelController::OnMergeStickmanAddRefused});
-    _model.OnStickmanAddedMerge.Add({this, &PanelController::OnStickmanAddedMerge});
-    _model.OnRemovedStickman.Add({this, &PanelController::OnRemovedStickman});
-    _model.OnMergeStickmenBought.Add({this, &PanelController::OnMergeStickmenBought});
-    _model.OnMergeStickmenTutorialComplete.Add(
-        {this, &PanelController::OnMergeStickmenTutorialComplete});
-}
-
-void PanelController::Unsubscribe() {
-    Game::Unsubscribe(this, &PanelController::OnEnterMergeLevel);
-    Game::Unsubscribe(this, &PanelController::OnEnterStartProccessLevel);
-    Game::Unsubscribe(this, &PanelController::OnMergeStickmanInit);
-    Game::Unsubscribe(this, &PanelController::OnMergeStickmanAdd);
-    Game::Unsubscribe(this, &PanelController::OnMergingMatchingStart);
-    Game::Unsubscribe(this, &PanelController::OnMergingMatchingEnd);
-    Game::Unsubscribe(this, &PanelController::OnMergeTutorialStart);
-
-    _model.OnStickmanAdded.Remove({this, &PanelController::OnStickmanAdded});
-    _model.OnMergeStickmanAddRefused.Remove({this, &PanelController::OnMergeStickmanAddRefused});
-    _model.OnStickmanAddedMerge.Remove({this, &PanelController::OnStickmanAddedMerge});
-    _model.OnRemovedStickman.Remove({this, &PanelController::OnRemovedStickman});
-    _model.OnMergeStickmenBought.Remove({this, &PanelController::OnMergeStickmenBought});
-    _model.OnMergeStickmenTutorialComplete.Remove(
-        {this, &PanelController::OnMergeStickmenTutorialComplete});
 }
 
 void PanelController::OnEnterMergeLevel(const LevelEvents::OnEnterMergeLevelEvent&) {

@@ -8,13 +8,14 @@
 //
 // Each time it is enabled it checks its views; the first time it binds them to its model in list
 // order and subscribes, once, to the bus and to the model. It stays subscribed while its object
-// is inactive (that is how the next merge phase shows the board again) and unsubscribes when it
-// is destroyed. A missing view is a scene-setup error: the component switches itself off and
+// is inactive (that is how the next merge phase shows the board again); the connections go
+// with it. A missing view is a scene-setup error: the component switches itself off and
 // throws InvalidOperationError.
 
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeId.h"
 #include "game/core/events/LevelEvents.h"
@@ -34,7 +35,6 @@ public:
     PanelModel& Model() { return _model; }
 
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     void OnEnterMergeLevel(const Events::LevelEvents::OnEnterMergeLevelEvent&);
@@ -52,12 +52,11 @@ private:
     void OnMergeStickmenBought();
     void OnMergeStickmenTutorialComplete();
 
-    void Subscribe();
-    void Unsubscribe();
-
     PanelModel _model;
     std::vector<Engine::Ref<PanelView>> _views;
     bool _isItEnabled = false;
+    // The level's events and the model's reports, from the first enable for the board's life.
+    Engine::Connections _subscriptions;
 };
 
 }  // namespace Game

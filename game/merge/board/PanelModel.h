@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "engine/core/Delegate.h"
+#include "engine/core/CallbackList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeId.h"
 #include "game/core/events/MergeStickmanDataResult.h"

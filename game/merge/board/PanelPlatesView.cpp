@@ -21,27 +21,16 @@ void PanelPlatesView::OnInitedEnable() {
     }
     PanelModel& model = *Model();
     model.SetPlateUnits(_plateUnits);
-    model.OnMergeStickmenPositioning.Add({this, &PanelPlatesView::OnMergeStickmenPositioning});
-    model.OnMergeStickmanPositioning.Add({this, &PanelPlatesView::OnMergeStickmanPositioning});
-    model.OnMergeStickmanPositioningToPlate.Add(
+    subscriptions +=
+        model.OnMergeStickmenPositioning.Add({this, &PanelPlatesView::OnMergeStickmenPositioning});
+    subscriptions +=
+        model.OnMergeStickmanPositioning.Add({this, &PanelPlatesView::OnMergeStickmanPositioning});
+    subscriptions += model.OnMergeStickmanPositioningToPlate.Add(
         {this, &PanelPlatesView::OnMergeStickmanPositioningToPlate});
-    model.OnClearPanel.Add({this, &PanelPlatesView::OnClearPanel});
-    model.OnMergeStickmenBought.Add({this, &PanelPlatesView::OnMergeStickmenBought});
-    model.OnMergeStickmenTutorialComplete.Add(
-        {this, &PanelPlatesView::OnMergeStickmenTutorialComplete});
-}
-
-void PanelPlatesView::OnInitedDisable() {
-    PanelModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnMergeStickmenPositioning.Remove({this, &PanelPlatesView::OnMergeStickmenPositioning});
-    model->OnMergeStickmanPositioning.Remove({this, &PanelPlatesView::OnMergeStickmanPositioning});
-    model->OnMergeStickmanPositioningToPlate.Remove(
-        {this, &PanelPlatesView::OnMergeStickmanPositioningToPlate});
-    model->OnClearPanel.Remove({this, &PanelPlatesView::OnClearPanel});
-    model->OnMergeStickmenBought.Remove({this, &PanelPlatesView::OnMergeStickmenBought});
-    model->OnMergeStickmenTutorialComplete.Remove(
+    subscriptions += model.OnClearPanel.Add({this, &PanelPlatesView::OnClearPanel});
+    subscriptions +=
+        model.OnMergeStickmenBought.Add({this, &PanelPlatesView::OnMergeStickmenBought});
+    subscriptions += model.OnMergeStickmenTutorialComplete.Add(
         {this, &PanelPlatesView::OnMergeStickmenTutorialComplete});
 }
 

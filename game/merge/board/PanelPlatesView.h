@@ -32,7 +32,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnMergeStickmenPositioning(const MergeStickmanRefs& stickmen);

@@ -4,7 +4,7 @@
 // Occupancy and effects are independent: changing IsItFree never invokes a list and invoking a
 // list never changes IsItFree. Callers that mean both do both.
 
-#include "engine/core/Delegate.h"
+#include "engine/core/CallbackList.h"
 #include "game/core/framework/ModelBase.h"
 
 namespace Game {

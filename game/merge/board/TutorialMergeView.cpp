@@ -9,16 +9,9 @@ void TutorialMergeView::OnInitedEnable() {
             "TutorialMergeView needs its default plate: set it in the board's template");
     }
     _plateQueue.assign(_otherPlateQueue.begin(), _otherPlateQueue.end());
-    Model()->OnMergeTutorialStart.Add({this, &TutorialMergeView::OnMergeTutorialStart});
-    Model()->OnMergeTutorialStickmanAdd.Add({this, &TutorialMergeView::OnMergeTutorialStickmanAdd});
-}
-
-void TutorialMergeView::OnInitedDisable() {
-    PanelModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnMergeTutorialStart.Remove({this, &TutorialMergeView::OnMergeTutorialStart});
-    model->OnMergeTutorialStickmanAdd.Remove(
+    subscriptions +=
+        Model()->OnMergeTutorialStart.Add({this, &TutorialMergeView::OnMergeTutorialStart});
+    subscriptions += Model()->OnMergeTutorialStickmanAdd.Add(
         {this, &TutorialMergeView::OnMergeTutorialStickmanAdd});
 }
 

@@ -32,26 +32,14 @@ void VFXPlateView::OnInitedEnable() {
         }
     }
     PlateModel& model = *Model();
-    model.OnBusy.Add({this, &VFXPlateView::OnBusy});
-    model.OnFree.Add({this, &VFXPlateView::OnFree});
-    model.OnMatchPossible.Add({this, &VFXPlateView::OnMatchPossible});
-    model.OnMatchingComplete.Add({this, &VFXPlateView::OnMatchingComplete});
-    model.OnMatch.Add({this, &VFXPlateView::OnMatch});
-    model.OnMatchPassivePossible.Add({this, &VFXPlateView::OnMatchPassivePossible});
-    model.OnMatchPassiveDisable.Add({this, &VFXPlateView::OnMatchPassiveDisable});
-}
-
-void VFXPlateView::OnInitedDisable() {
-    PlateModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnBusy.Remove({this, &VFXPlateView::OnBusy});
-    model->OnFree.Remove({this, &VFXPlateView::OnFree});
-    model->OnMatchPossible.Remove({this, &VFXPlateView::OnMatchPossible});
-    model->OnMatchingComplete.Remove({this, &VFXPlateView::OnMatchingComplete});
-    model->OnMatch.Remove({this, &VFXPlateView::OnMatch});
-    model->OnMatchPassivePossible.Remove({this, &VFXPlateView::OnMatchPassivePossible});
-    model->OnMatchPassiveDisable.Remove({this, &VFXPlateView::OnMatchPassiveDisable});
+    subscriptions += model.OnBusy.Add({this, &VFXPlateView::OnBusy});
+    subscriptions += model.OnFree.Add({this, &VFXPlateView::OnFree});
+    subscriptions += model.OnMatchPossible.Add({this, &VFXPlateView::OnMatchPossible});
+    subscriptions += model.OnMatchingComplete.Add({this, &VFXPlateView::OnMatchingComplete});
+    subscriptions += model.OnMatch.Add({this, &VFXPlateView::OnMatch});
+    subscriptions +=
+        model.OnMatchPassivePossible.Add({this, &VFXPlateView::OnMatchPassivePossible});
+    subscriptions += model.OnMatchPassiveDisable.Add({this, &VFXPlateView::OnMatchPassiveDisable});
 }
 
 void VFXPlateView::Halt(const Engine::Ref<Engine::ParticleEffect>& effect) {

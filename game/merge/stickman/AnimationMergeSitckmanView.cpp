@@ -11,20 +11,10 @@ void AnimationMergeSitckmanView::OnInitedEnable() {
         FailMissing("_mergeStickmanAnimator");
     _defaultLocalScale = GetTransform().LocalScale();
     MergeStickmanModel& model = *Model();
-    model.OnInstantiated.Add({this, &AnimationMergeSitckmanView::OnInstantiated});
-    model.OnImmediatelyAnimationDisable.Add(
+    subscriptions += model.OnInstantiated.Add({this, &AnimationMergeSitckmanView::OnInstantiated});
+    subscriptions += model.OnImmediatelyAnimationDisable.Add(
         {this, &AnimationMergeSitckmanView::OnImmediatelyAnimationDisable});
-    model.OnFinalRelease.Add({this, &AnimationMergeSitckmanView::OnFinalRelease});
-}
-
-void AnimationMergeSitckmanView::OnInitedDisable() {
-    MergeStickmanModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnInstantiated.Remove({this, &AnimationMergeSitckmanView::OnInstantiated});
-    model->OnImmediatelyAnimationDisable.Remove(
-        {this, &AnimationMergeSitckmanView::OnImmediatelyAnimationDisable});
-    model->OnFinalRelease.Remove({this, &AnimationMergeSitckmanView::OnFinalRelease});
+    subscriptions += model.OnFinalRelease.Add({this, &AnimationMergeSitckmanView::OnFinalRelease});
 }
 
 void AnimationMergeSitckmanView::OnInstantiated() {

@@ -17,12 +17,7 @@ void BodyPointsMergeStickman::OnInitedEnable() {
         }
         _isItInit = true;
     }
-    Model()->OnFinalRelease.Add({this, &BodyPointsMergeStickman::OnFinalRelease});
-}
-
-void BodyPointsMergeStickman::OnInitedDisable() {
-    if (MergeStickmanModel* model = Model())
-        model->OnFinalRelease.Remove({this, &BodyPointsMergeStickman::OnFinalRelease});
+    subscriptions += Model()->OnFinalRelease.Add({this, &BodyPointsMergeStickman::OnFinalRelease});
 }
 
 void BodyPointsMergeStickman::OnFinalRelease() {

@@ -23,7 +23,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnFinalRelease();

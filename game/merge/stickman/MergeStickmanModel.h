@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeId.h"

@@ -1,7 +1,7 @@
 #pragma once
 // MergeStickmanView: the base of a merge stickman's views, bound to its model by the
-// controller. Each view subscribes to the model when it becomes active and unsubscribes when it
-// becomes inactive.
+// controller. Each view subscribes to the model when it becomes active; its connections are
+// dropped when it becomes inactive.
 
 #include "game/core/framework/Initiable.h"
 #include "game/merge/stickman/MergeStickmanModel.h"

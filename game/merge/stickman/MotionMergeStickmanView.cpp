@@ -16,27 +16,16 @@ void MotionMergeStickmanView::OnInitedEnable() {
     if (!_moveDownRb)
         FailMissing("_moveDownRb");
     MergeStickmanModel& model = *Model();
-    model.OnMoveTo.Add({this, &MotionMergeStickmanView::OnMoveTo});
-    model.OnPlateSetUp.Add({this, &MotionMergeStickmanView::OnPlateSetUp});
-    model.OnPickUp.Add({this, &MotionMergeStickmanView::OnPickUp});
-    model.OnPutDown.Add({this, &MotionMergeStickmanView::OnPutDown});
-    model.OnMatch.Add({this, &MotionMergeStickmanView::OnMatch});
+    subscriptions += model.OnMoveTo.Add({this, &MotionMergeStickmanView::OnMoveTo});
+    subscriptions += model.OnPlateSetUp.Add({this, &MotionMergeStickmanView::OnPlateSetUp});
+    subscriptions += model.OnPickUp.Add({this, &MotionMergeStickmanView::OnPickUp});
+    subscriptions += model.OnPutDown.Add({this, &MotionMergeStickmanView::OnPutDown});
+    subscriptions += model.OnMatch.Add({this, &MotionMergeStickmanView::OnMatch});
     if (!_isItInited) {
         _upOffsetValue = _moveRb->GetTransform().Position().y +
                          Configuration::Get<MergeStickmanConfig>().GetUpOffsetValue();
         _isItInited = true;
     }
-}
-
-void MotionMergeStickmanView::OnInitedDisable() {
-    MergeStickmanModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnMoveTo.Remove({this, &MotionMergeStickmanView::OnMoveTo});
-    model->OnPlateSetUp.Remove({this, &MotionMergeStickmanView::OnPlateSetUp});
-    model->OnPickUp.Remove({this, &MotionMergeStickmanView::OnPickUp});
-    model->OnPutDown.Remove({this, &MotionMergeStickmanView::OnPutDown});
-    model->OnMatch.Remove({this, &MotionMergeStickmanView::OnMatch});
 }
 
 void MotionMergeStickmanView::OnMoveTo(const glm::vec3& position) {

@@ -28,7 +28,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnMoveTo(const glm::vec3& position);

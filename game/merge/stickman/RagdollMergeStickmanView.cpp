@@ -9,16 +9,8 @@ void RagdollMergeStickmanView::OnInitedEnable() {
         if (!_ragdollBodyParts[i])
             FailMissing(fmt::format("_ragdollBodyParts[{}]", i).c_str());
     MergeStickmanModel& model = *Model();
-    model.OnPickUp.Add({this, &RagdollMergeStickmanView::OnPickUp});
-    model.OnFinalRelease.Add({this, &RagdollMergeStickmanView::OnFinalRelease});
-}
-
-void RagdollMergeStickmanView::OnInitedDisable() {
-    MergeStickmanModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnPickUp.Remove({this, &RagdollMergeStickmanView::OnPickUp});
-    model->OnFinalRelease.Remove({this, &RagdollMergeStickmanView::OnFinalRelease});
+    subscriptions += model.OnPickUp.Add({this, &RagdollMergeStickmanView::OnPickUp});
+    subscriptions += model.OnFinalRelease.Add({this, &RagdollMergeStickmanView::OnFinalRelease});
 }
 
 void RagdollMergeStickmanView::SetKinematic(bool isKinematic) {

@@ -22,7 +22,6 @@ public:
 
 protected:
     void OnInitedEnable() override;
-    void OnInitedDisable() override;
 
 private:
     void OnPickUp() { SetKinematic(false); }

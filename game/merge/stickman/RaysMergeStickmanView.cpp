@@ -17,17 +17,12 @@ void RaysMergeStickmanView::OnInitedEnable() {
     if (!_raySource)
         FailMissing("_raySource");
     MergeStickmanModel& model = *Model();
-    model.OnPlateCheck.Add({this, &RaysMergeStickmanView::OnPlateCheck});
-    model.OnMoveTo.Add({this, &RaysMergeStickmanView::OnMoveTo});
+    subscriptions += model.OnPlateCheck.Add({this, &RaysMergeStickmanView::OnPlateCheck});
+    subscriptions += model.OnMoveTo.Add({this, &RaysMergeStickmanView::OnMoveTo});
 }
 
 void RaysMergeStickmanView::OnInitedDisable() {
     LightPlate(nullptr);
-    MergeStickmanModel* model = Model();
-    if (model == nullptr)
-        return;
-    model->OnPlateCheck.Remove({this, &RaysMergeStickmanView::OnPlateCheck});
-    model->OnMoveTo.Remove({this, &RaysMergeStickmanView::OnMoveTo});
 }
 
 PlateController* RaysMergeStickmanView::PlateBelow() const {

@@ -29,14 +29,12 @@ inline Engine::EngineOptions OnePhysicsStepPerFrame() {
 class FractureRecorder final : public Engine::Trackable {
 public:
     explicit FractureRecorder(bool activateClusters = true) : _activateClusters(activateClusters) {
-        Engine::FractureConnectivity::OnReport().Add({this, &FractureRecorder::OnReport});
-    }
-    ~FractureRecorder() override {
-        Engine::FractureConnectivity::OnReport().Remove({this, &FractureRecorder::OnReport});
+        _listening +=
+            Engine::FractureConnectivity::OnReport().Add({this, &FractureRecorder::OnReport});
     }
 
     void Watch(Engine::FractureRigid& piece) {
-        piece.OnActivated().Add({this, &FractureRecorder::OnActivated});
+        _listening += piece.OnActivated().Add({this, &FractureRecorder::OnActivated});
     }
 
     void OnActivated(Engine::FractureRigid& piece) {
@@ -69,6 +67,7 @@ public:
 
 private:
     bool _activateClusters;
+    Engine::Connections _listening;
 };
 
 class FractureTest : public ::testing::Test {

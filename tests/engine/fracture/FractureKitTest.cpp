@@ -185,8 +185,9 @@ TEST_F(FractureTest, PiecesDestroyedOnTheWayCrashNeitherReportsNorTheSolver) {
 
     // The solver with pieces gone, and a piece destroyed while it is being activated.
     recorder.onReport = nullptr;
-    c[2]->OnActivated().Add(Engine::Delegate<void(FractureRigid&)>::FromLambda(
-        [](FractureRigid& piece) { Engine::DestroyImmediate(piece.GetGameObject()); }));
+    const Engine::Connection destroying =
+        c[2]->OnActivated().Add(Engine::Delegate<void(FractureRigid&)>::FromLambda(
+            [](FractureRigid& piece) { Engine::DestroyImmediate(piece.GetGameObject()); }));
     block.StartStressDestruction();
     world.StepSeconds(2.0f);
     EXPECT_TRUE(c[1]->IsActivated());

@@ -14,7 +14,8 @@ using Engine::Rigidbody;
 // Keeps what a body hears of its collisions.
 class CollisionLog final : public Engine::Trackable {
 public:
-    explicit CollisionLog(Rigidbody& body) { body.OnCollision().Add({this, &CollisionLog::Hear}); }
+    explicit CollisionLog(Rigidbody& body)
+        : listening(body.OnCollision().Add({this, &CollisionLog::Hear})) {}
     void Hear(const Collision& collision) {
         heard.push_back(collision);
         names.push_back(collision.collider != nullptr ? collision.collider->Name() : "<gone>");
@@ -27,6 +28,7 @@ public:
     }
     std::vector<Collision> heard;
     std::vector<std::string> names;
+    Engine::Connection listening;
 };
 
 TEST_F(PhysicsTest, AKinematicBodyHitByADynamicOneHearsTheImpulseThatStoppedIt) {
@@ -78,7 +80,7 @@ TEST_F(PhysicsTest, ARestingBodyHearsItsWeightEachStepAndUnheardBodiesHearNothin
     }
     EXPECT_EQ(log.names.front(), "Ground");
     // Removed handlers are not called again.
-    body.OnCollision().Remove({&log, &CollisionLog::Hear});
+    log.listening.Disconnect();
     world.StepFrames(3);
     EXPECT_EQ(log.heard.size(), 5u);
 }
@@ -90,10 +92,11 @@ TEST_F(PhysicsTest, AHandlerThatDestroysTheBodiesIsSafeAndAThrowIsLogged) {
     Engine::GameObject& b = Box("B", {0, 1.5f, 0});
     Rigidbody& bodyB = b.AddComponent<Rigidbody>();
     world.StepFrames(5);
-    bodyA.OnCollision().Add(Engine::Delegate<void(const Collision&)>::FromLambda(
+    Engine::Connections handlers;
+    handlers += bodyA.OnCollision().Add(Engine::Delegate<void(const Collision&)>::FromLambda(
         [&](const Collision&) { throw std::runtime_error("boom"); }));
     bool destroyed = false;
-    bodyB.OnCollision().Add(
+    handlers += bodyB.OnCollision().Add(
         Engine::Delegate<void(const Collision&)>::FromLambda([&](const Collision&) {
             if (destroyed)
                 return;

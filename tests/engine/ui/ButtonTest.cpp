@@ -54,7 +54,7 @@ struct Scene {
         auto& rect = ui.Widget("button", {360, 640}, {200, 100});
         button = &rect.GetGameObject().AddComponent<Button>();
         counter = &ui.world.Create("counter").AddComponent<ClickCounter>();
-        button->OnClick().Add({counter, &ClickCounter::Count});
+        counting = button->OnClick().Add({counter, &ClickCounter::Count});
         probe = &ui.world.Create("probe").AddComponent<Probe>();
         probe->button = button;
     }
@@ -75,6 +75,7 @@ struct Scene {
     Button* button = nullptr;
     ClickCounter* counter = nullptr;
     Probe* probe = nullptr;
+    Engine::Connection counting;
 };
 
 TEST(Button, PressesAndReleasesTurnIntoClicksOnlyOnTheSameInteractableButton) {
@@ -210,9 +211,10 @@ TEST(Button, AThrowingClickHandlerIsLoggedAndTheFrameGoesOn) {
     script.Down(2, OnButton).Up(3).Down(4, OnButton).Up(5);
     Scene scene(std::move(script));
     auto& thrower = scene.ui.world.Create("thrower").AddComponent<Thrower>();
-    scene.button->OnClick().Clear();
-    scene.button->OnClick().Add({&thrower, &Thrower::Throw});
-    scene.button->OnClick().Add({scene.counter, &ClickCounter::Count});
+    // The thrower first, then the counter.
+    scene.counting.Disconnect();
+    const Engine::Connection throwing = scene.button->OnClick().Add({&thrower, &Thrower::Throw});
+    scene.counting = scene.button->OnClick().Add({scene.counter, &ClickCounter::Count});
     scene.ui.world.StepFrames(6);
     EXPECT_EQ(scene.ui.world.Log().Count(Engine::LogLevel::Error), 2u);
     EXPECT_TRUE(scene.ui.world.Log().Contains("button"));

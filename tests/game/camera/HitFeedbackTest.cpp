@@ -25,7 +25,8 @@ TEST(HitFeedback, AHitStopsTheGameForAMomentAndShakesTheCameraUnlessShakeIsOff) 
         std::vector<float> impulses;
         auto onImpact = Engine::Delegate<void(const PlayerEvents::OnStickmanImpact&)>::FromLambda(
             [&](const auto& record) { impulses.push_back(record.GetImpulse()); });
-        EventHolder<PlayerEvents::OnStickmanImpact>::AddListener(onImpact, false);
+        Engine::Connection hearing =
+            EventHolder<PlayerEvents::OnStickmanImpact>::AddListener(onImpact, false);
         Testing::EnterThrowPhase(game);
         auto* feedback = game.GetEngine().FindObjectOfType<HitFeedback>();
         ASSERT_NE(feedback, nullptr);
@@ -36,7 +37,7 @@ TEST(HitFeedback, AHitStopsTheGameForAMomentAndShakesTheCameraUnlessShakeIsOff) 
         int frames = 0;
         while (impulses.empty() && frames++ < 600)
             game.World().StepFrames(1);
-        EventHolder<PlayerEvents::OnStickmanImpact>::RemoveListener(onImpact);
+        hearing.Disconnect();
         ASSERT_EQ(impulses.size(), 1u) << "one hit";
         // 15 kg flying at several metres a second.
         EXPECT_GT(impulses[0], 60.0f);

@@ -101,7 +101,7 @@ TEST_F(BuildUnitTest, TheOutlineShowsUntilTheFirstHitAndEveryHitRestartsStress) 
         Enable(unit);
         int shooted = 0;
         auto counter = Engine::Delegate<void()>::FromLambda([&shooted] { ++shooted; });
-        unit.Model().OnShooted.Add(counter);
+        Engine::Connection counting = unit.Model().OnShooted.Add(counter);
         EXPECT_FALSE(OutlineShown(unit));
         for (std::size_t i = 0; i < c.events.size(); ++i) {
             const std::string& event = c.events[i];
@@ -117,7 +117,7 @@ TEST_F(BuildUnitTest, TheOutlineShowsUntilTheFirstHitAndEveryHitRestartsStress) 
         }
         const bool hinted = c.events.front() == "outline";
         EXPECT_EQ(shooted, hinted ? 1 : 0);
-        unit.Model().OnShooted.Remove(counter);
+        counting.Disconnect();
         world.GetEngine().DestroyImmediate(unit.GetGameObject());
     }
 }

@@ -24,13 +24,14 @@ TEST(LandingDust, FiguresKnockedDownPuffDustWhereTheyLandOnTheScenery) {
             landings.push_back(record.GetPosition());
             EXPECT_GT(record.GetImpulse(), 0.0f);
         });
-    EventHolder<OtherEvents::OnRagdollLanded>::AddListener(onLanded, false);
+    Engine::Connection hearing =
+        EventHolder<OtherEvents::OnRagdollLanded>::AddListener(onLanded, false);
     Testing::EnterThrowPhase(game);
     auto* dust = game.GetEngine().FindObjectOfType<LandingDust>();
     ASSERT_NE(dust, nullptr);
     EXPECT_EQ(dust->PuffCount(), 0) << "nothing has fallen before the throw";
     game.World().StepSeconds(4.0f);
-    EventHolder<OtherEvents::OnRagdollLanded>::RemoveListener(onLanded);
+    hearing.Disconnect();
 
     // Of the figures knocked loose, some come down on the platform, others on each other.
     ASSERT_GE(landings.size(), 3u) << "the hit knocks figures down";

@@ -175,12 +175,13 @@ TEST_F(PreviewTest, FullPowerReachesTwelveToTwentyMetresAndTheStickmanLandsWhere
     glm::vec3 spentAt(0.0f);
     auto onSpent = Engine::Delegate<void(const PlayerEvents::OnStickmanDiactivated&)>::FromLambda(
         [&](const auto&) { spentAt = man->GetBodyCenter()->Position(); });
-    EventHolder<PlayerEvents::OnStickmanDiactivated>::AddListener(onSpent, false);
+    Engine::Connection spending =
+        EventHolder<PlayerEvents::OnStickmanDiactivated>::AddListener(onSpent, false);
     Raise(PlayerEvents::OnShoot());
     Raise(PlayerEvents::OnDrawComplete());
     Raise(PlayerEvents::OnAimingStop());
     world.World().StepSeconds(3.0f);
-    EventHolder<PlayerEvents::OnStickmanDiactivated>::RemoveListener(onSpent);
+    spending.Disconnect();
     EXPECT_FALSE(man->GetGameObject().ActiveSelf()) << "spent on touching the ground";
     EXPECT_NEAR(spentAt.z, landing.z, 2.0f);
     EXPECT_NEAR(spentAt.x, landing.x, 0.5f);

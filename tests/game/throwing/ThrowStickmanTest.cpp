@@ -121,7 +121,7 @@ TEST_F(FlightTest, OnlyTheFirstFigureTouchedReportsAHit) {
     int hits = 0;
     auto onHit = ThrowStickmanModel::StickmanHitHandler::FromLambda(
         [&hits](BaseThrowStickmanController&) { ++hits; });
-    man.Model().OnStickmanHit.Add(onHit);
+    const Engine::Connection counting = man.Model().OnStickmanHit.Add(onHit);
     // Two figures side by side, a wall in the flight path, a little above the ground.
     const glm::vec3 at = man.GetBodyCenter()->Position() + glm::vec3(0, 0, 3);
     world.Figure(at + glm::vec3(-0.25f, 0, 0), {0.5f, 3, 0.4f});

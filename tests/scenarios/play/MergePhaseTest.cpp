@@ -217,7 +217,7 @@ TEST(MergeBoard, APressOnAButtonNeverReachesTheBoard) {
     auto& button = object.AddComponent<Engine::Button>();
     int clicks = 0;
     auto click = Engine::Delegate<void()>::FromLambda([&] { ++clicks; });
-    button.OnClick().Add(click);
+    const Engine::Connection clicking = button.OnClick().Add(click);
 
     Drag(game, OnScreen(*plates[1]), OnScreen(*plates[1]) + glm::vec2(5.0f, 0.0f));
     EXPECT_EQ(clicks, 1);

@@ -48,9 +48,8 @@ public:
         _listener = Engine::Delegate<void(const T&)>::FromLambda(
             [this](const T&) { frames.push_back(_engine.GetTime().FrameCount()); });
         _listener.TiedTo(*this);
-        EventHolder<T>::AddListener(_listener, false);
+        _listening = EventHolder<T>::AddListener(_listener, false);
     }
-    ~FrameOf() override { EventHolder<T>::RemoveListener(_listener); }
     // Where a sound played in that frame starts: frame n (counted from 1) mixes the n-th
     // frame's worth of sound.
     double Seconds(std::size_t i = 0) const {
@@ -62,6 +61,7 @@ public:
 private:
     Engine::GameEngine& _engine;
     Engine::Delegate<void(const T&)> _listener;
+    Engine::Connection _listening;
 };
 
 Testing::GameWorldOptions Recorded(Testing::GameWorldOptions options,

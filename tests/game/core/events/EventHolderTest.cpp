@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "game/core/events/EventHolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -42,26 +44,17 @@ private:
     std::string _name;
 };
 
-// Registers listeners for one test and takes every registration out again at its end, so a
-// failing assertion leaves no listener behind on the static channel.
+// Holds the registrations of one test, so that they go at its end even when an assertion fails
+// and leave no listener behind on the static channel.
 template <class T>
 class Registrations {
 public:
-    Registrations() = default;
-    Registrations(const Registrations&) = delete;
-    Registrations& operator=(const Registrations&) = delete;
-    ~Registrations() {
-        for (const auto& listener : _added)
-            EventHolder<T>::RemoveListener(listener);
-    }
-
     void Add(const typename EventHolder<T>::Listener& listener, bool instantNotify = false) {
-        _added.push_back(listener);
-        EventHolder<T>::AddListener(listener, instantNotify);
+        _held += EventHolder<T>::AddListener(listener, instantNotify);
     }
 
 private:
-    std::vector<typename EventHolder<T>::Listener> _added;
+    Engine::Connections _held;
 };
 
 template <class T>
@@ -101,6 +94,7 @@ TEST(EventHolder, ARaiseDeliversToTheListAsItWasWhenTheRaiseBegan) {
         Ear<SnapshotEvent> b{journal, "B"};
         Ear<SnapshotEvent> c{journal, "C"};
         Registrations<SnapshotEvent> listening;
+        Engine::Connection toB;
     };
     struct Case {
         const char* name;
@@ -126,6 +120,10 @@ TEST(EventHolder, ARaiseDeliversToTheListAsItWasWhenTheRaiseBegan) {
          },
          {"A:1", "B:1"},
          {"A:2"}},
+        {"A drops B's connection",
+         [&](Ears& e) { e.a.then = once([&e] { e.toB.Disconnect(); }); },
+         {"A:1", "B:1"},
+         {"A:2"}},
         {"B removes itself",
          [&](Ears& e) {
              e.b.then = once([&e] { EventHolder<SnapshotEvent>::RemoveListener(e.b.Listener()); });
@@ -146,7 +144,7 @@ TEST(EventHolder, ARaiseDeliversToTheListAsItWasWhenTheRaiseBegan) {
         SCOPED_TRACE(c.name);
         Ears ears;
         ears.listening.Add(ears.a.Listener());
-        ears.listening.Add(ears.b.Listener());
+        ears.toB = EventHolder<SnapshotEvent>::AddListener(ears.b.Listener(), false);
         c.wire(ears);
         Raise<SnapshotEvent>("1");
         EXPECT_EQ(ears.journal, c.first);
@@ -281,12 +279,8 @@ public:
     ListeningComponent(Journal& journal, std::function<void()> action = {})
         : _journal(journal), _action(std::move(action)) {}
 
-    void OnEnable() override {
-        EventHolder<TeardownEvent>::AddListener({this, &ListeningComponent::On}, false);
-    }
-    void OnDisable() override {
-        EventHolder<TeardownEvent>::RemoveListener({this, &ListeningComponent::On});
-    }
+    void OnEnable() override { _listening = Game::Subscribe(this, &ListeningComponent::On); }
+    void OnDisable() override { _listening.Disconnect(); }
     void On(const TeardownEvent&) {
         _journal.push_back(Name());
         if (_action)
@@ -296,6 +290,7 @@ public:
 private:
     Journal& _journal;
     std::function<void()> _action;
+    Engine::Connection _listening;
 };
 
 TEST(EventHolder, AListenerWhoseOwnerWasDestroyedEarlierInTheRaiseIsSkipped) {
@@ -344,6 +339,39 @@ TEST(EventHolder, AListenerWhoseOwnerWasDestroyedEarlierInTheRaiseIsSkipped) {
         EXPECT_EQ(journal, c.heard) << "the destroyed owners took their listeners with them";
     }
     EXPECT_EQ(EventHolder<TeardownEvent>::ListenerCount(), 0u);
+}
+
+using ReusedAddressEvent = Record<struct ReusedAddressTag>;
+
+// An owner dies while still registered (its registration held elsewhere), a new owner is made at
+// the very same address, subscribes the same handler and unsubscribes again, by its connection
+// or through RemoveListener with a listener built anew. Removal used to compare addresses: it
+// took out the dead owner's entry and left the new owner's, which went on being called.
+TEST(EventHolder, ANewOwnerAtADeadOnesAddressIsNeverCalledAfterItUnsubscribes) {
+    using Holder = EventHolder<ReusedAddressEvent>;
+    using Owner = Ear<ReusedAddressEvent>;
+    enum class Unsubscribe { ByConnection, ByRemoveListener };
+    for (const Unsubscribe how : {Unsubscribe::ByConnection, Unsubscribe::ByRemoveListener}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Journal journal;
+        alignas(Owner) unsigned char storage[sizeof(Owner)];
+        Owner* dead = new (storage) Owner(journal, "dead");
+        Engine::Connection deadOnes = Holder::AddListener(dead->Listener(), false);
+        dead->~Owner();
+
+        Owner* reborn = new (storage) Owner(journal, "reborn");
+        ASSERT_EQ(static_cast<void*>(reborn), static_cast<void*>(dead));
+        Engine::Connection own = Holder::AddListener(reborn->Listener(), false);
+        if (how == Unsubscribe::ByConnection)
+            own.Disconnect();
+        else
+            Holder::RemoveListener(reborn->Listener());
+        Raise<ReusedAddressEvent>("1");
+        Raise<ReusedAddressEvent>("2");
+        EXPECT_EQ(journal, Journal{}) << "called after it unsubscribed";
+        EXPECT_EQ(Holder::ListenerCount(), 0u) << "the dead owner's entry was pruned";
+        reborn->~Owner();
+    }
 }
 
 using FailingEvent = Record<struct FailingTag>;

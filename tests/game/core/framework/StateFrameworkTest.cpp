@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CallbackList.h"
 #include "game/core/framework/BaseController.h"
 #include "game/core/framework/Initiable.h"
 #include "game/core/framework/ModelBase.h"
@@ -384,6 +385,8 @@ public:
             throw Engine::InvalidOperationError("assign " + _missing + " in the model");
     }
 
+    Engine::CallbackList<> OnPing;
+
 private:
     std::string _missing;
 };
@@ -393,10 +396,15 @@ public:
     explicit ProbeView(Journal& journal) : _journal(journal) {}
 
 protected:
-    void OnInitedEnable() override { _journal.push_back("OnInitedEnable"); }
+    void OnInitedEnable() override {
+        _journal.push_back("OnInitedEnable");
+        subscriptions += Model()->OnPing.Add({this, &ProbeView::OnPing});
+    }
     void OnInitedDisable() override { _journal.push_back("OnInitedDisable"); }
 
 private:
+    void OnPing() { _journal.push_back("ping"); }
+
     Journal& _journal;
 };
 
@@ -431,12 +439,23 @@ TEST(Initiable, ABoundViewCallsItsHooksOnEverySwitch) {
     view.Init(model);
     EXPECT_TRUE(view.IsActiveAndEnabled());
     EXPECT_EQ(view.Model(), &model);
-    view.SetEnabled(false);
-    view.SetEnabled(true);
-    object.SetActive(false);
-    object.SetActive(true);
-    EXPECT_EQ(journal, (Journal{"OnInitedEnable", "OnInitedDisable", "OnInitedEnable",
-                                "OnInitedDisable", "OnInitedEnable"}));
+    // What the view subscribed while on is dropped by the base as it goes off, with no
+    // unsubscribing of its own: a switched-off or destroyed view hears nothing.
+    const auto then = [&](auto action) {
+        action();
+        model.OnPing.Invoke();
+    };
+    then([&] { view.SetEnabled(false); });
+    then([&] { view.SetEnabled(true); });
+    then([&] { object.SetActive(false); });
+    then([&] { object.SetActive(true); });
+    EXPECT_EQ(journal, (Journal{"OnInitedEnable", "OnInitedDisable", "OnInitedEnable", "ping",
+                                "OnInitedDisable", "OnInitedEnable", "ping"}));
+    EXPECT_EQ(model.OnPing.Count(), 1u);
+    Engine::DestroyImmediate(object);
+    model.OnPing.Invoke();
+    EXPECT_EQ(journal.back(), "OnInitedDisable");
+    EXPECT_TRUE(model.OnPing.IsEmpty());
 }
 
 TEST(Initiable, BindingTwiceFailsAndKeepsTheFirstModel) {

@@ -208,9 +208,10 @@ TEST(LevelFlow, MergesKeepTheInventoryInStepAndTheThrowPhaseLoadsItInKindOrder) 
     std::vector<Engine::TypeId> loaded;
     auto capture = Engine::Delegate<void(const LevelEvents::OnInitStickmanContainer&)>::FromLambda(
         [&](const auto& r) { loaded = r.GetTypes(); });
-    EventHolder<LevelEvents::OnInitStickmanContainer>::AddListener(capture, false);
+    Engine::Connection capturing =
+        EventHolder<LevelEvents::OnInitStickmanContainer>::AddListener(capture, false);
     game.Raise(UIEvents::OnStartEvent());
-    EventHolder<LevelEvents::OnInitStickmanContainer>::RemoveListener(capture);
+    capturing.Disconnect();
     EXPECT_EQ(loaded, (std::vector<Engine::TypeId>{TypeOf<FatMergeStickman>(),
                                                    TypeOf<TeenagerMergeStickman>()}));
 }

@@ -41,21 +41,14 @@ public:
 protected:
     void OnInitedEnable() override {
         Game::PanelModel& model = *Model();
-        model.OnMergeStickmanInit.Add({this, &StandInStickmenView::OnMergeStickmanInit});
-        model.OnMergeStickmenInited.Add({this, &StandInStickmenView::OnMergeStickmenInited});
-        model.OnMergeStickmanAdd.Add({this, &StandInStickmenView::OnMergeStickmanAdd});
-        model.OnMergeStickman.Add({this, &StandInStickmenView::OnMergeStickman});
-        model.OnClearPanel.Add({this, &StandInStickmenView::OnClearPanel});
-    }
-    void OnInitedDisable() override {
-        Game::PanelModel* model = Model();
-        if (model == nullptr)
-            return;
-        model->OnMergeStickmanInit.Remove({this, &StandInStickmenView::OnMergeStickmanInit});
-        model->OnMergeStickmenInited.Remove({this, &StandInStickmenView::OnMergeStickmenInited});
-        model->OnMergeStickmanAdd.Remove({this, &StandInStickmenView::OnMergeStickmanAdd});
-        model->OnMergeStickman.Remove({this, &StandInStickmenView::OnMergeStickman});
-        model->OnClearPanel.Remove({this, &StandInStickmenView::OnClearPanel});
+        subscriptions +=
+            model.OnMergeStickmanInit.Add({this, &StandInStickmenView::OnMergeStickmanInit});
+        subscriptions +=
+            model.OnMergeStickmenInited.Add({this, &StandInStickmenView::OnMergeStickmenInited});
+        subscriptions +=
+            model.OnMergeStickmanAdd.Add({this, &StandInStickmenView::OnMergeStickmanAdd});
+        subscriptions += model.OnMergeStickman.Add({this, &StandInStickmenView::OnMergeStickman});
+        subscriptions += model.OnClearPanel.Add({this, &StandInStickmenView::OnClearPanel});
     }
 
 private:

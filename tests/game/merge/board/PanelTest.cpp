@@ -181,7 +181,7 @@ TEST(MergeBoard, TheTutorialLocksThePlatesAndItsFirstMergeRebuildsOccupancy) {
     BusLog log;
     WatchBoardEvents(log);
     std::vector<BaseMergeStickmanController*> tutorialPlacements;
-    board.Model().OnMergeTutorialStickmanAdd.Add(
+    const Engine::Connection placing = board.Model().OnMergeTutorialStickmanAdd.Add(
         Engine::Delegate<void(BaseMergeStickmanController&)>::FromLambda(
             [&](BaseMergeStickmanController& s) { tutorialPlacements.push_back(&s); }));
     Own({{TypeOf<StandInBaby>(), 3}});
@@ -251,10 +251,11 @@ TEST(MergeBoard, DragEventsReachTheModelWithThePickedStickman) {
     Board board;
     Own({{TypeOf<StandInBaby>(), 1}});
     std::vector<std::string> heard;
-    board.Model().OnMatchingStart.Add(
+    Engine::Connections listening;
+    listening += board.Model().OnMatchingStart.Add(
         Engine::Delegate<void(BaseMergeStickmanController&)>::FromLambda(
             [&](BaseMergeStickmanController& s) { heard.push_back("start " + s.Name()); }));
-    board.Model().OnMatchingComplete.Add(
+    listening += board.Model().OnMatchingComplete.Add(
         Engine::Delegate<void()>::FromLambda([&] { heard.push_back("end"); }));
 
     Raise(PlayerEvents::OnMergingMatchingStart(board.stickmenView->stickmen[0]));

@@ -247,15 +247,17 @@ TEST_F(MergeStickmanTest, DropWithoutPassingAPlateReturnsToThePlatePickedUpFrom)
 struct Calls {
     std::vector<std::tuple<TypeId, PlateController*, BaseMergeStickmanController*>> matches;
     std::vector<BaseMergeStickmanController*> destroyed;
+    Engine::Connections listening;
 };
 
 void Listen(BaseMergeStickmanController& stickman, Calls& calls) {
-    stickman.SubOnMatchEvent(Game::MergeStickmanModel::MatchHandler::FromLambda(
+    calls.listening += stickman.SubOnMatchEvent(Game::MergeStickmanModel::MatchHandler::FromLambda(
         [&calls](TypeId kind, PlateController& plate, BaseMergeStickmanController& dragged) {
             calls.matches.emplace_back(kind, &plate, &dragged);
         }));
-    stickman.SubOnPreSelfDestroyEvent(Game::MergeStickmanModel::PreSelfDestroyHandler::FromLambda(
-        [&calls](BaseMergeStickmanController& s) { calls.destroyed.push_back(&s); }));
+    calls.listening += stickman.SubOnPreSelfDestroyEvent(
+        Game::MergeStickmanModel::PreSelfDestroyHandler::FromLambda(
+            [&calls](BaseMergeStickmanController& s) { calls.destroyed.push_back(&s); }));
 }
 
 TEST_F(MergeStickmanTest, DropOntoAMatchingStickmanMergesBothAway) {

@@ -36,16 +36,9 @@ public:
 
 protected:
     void OnInitedEnable() override {
-        Model()->OnBusy.Add({this, &CountingPlateView::Busy});
-        Model()->OnFree.Add({this, &CountingPlateView::Free});
-        Model()->OnHighlight.Add({this, &CountingPlateView::Highlight});
-    }
-    void OnInitedDisable() override {
-        if (Model() == nullptr)
-            return;
-        Model()->OnBusy.Remove({this, &CountingPlateView::Busy});
-        Model()->OnFree.Remove({this, &CountingPlateView::Free});
-        Model()->OnHighlight.Remove({this, &CountingPlateView::Highlight});
+        subscriptions += Model()->OnBusy.Add({this, &CountingPlateView::Busy});
+        subscriptions += Model()->OnFree.Add({this, &CountingPlateView::Free});
+        subscriptions += Model()->OnHighlight.Add({this, &CountingPlateView::Highlight});
     }
 
 private:
