@@ -13,6 +13,7 @@
 #include "game/content/Looks.h"
 #include "game/merge/board/BoardBounds.h"
 #include "game/merge/board/HighlightPlateView.h"
+#include "game/merge/board/MergeRewardView.h"
 #include "game/merge/board/MergeStickmenView.h"
 #include "game/merge/board/PanelController.h"
 #include "game/merge/board/PanelPlatesView.h"
@@ -89,14 +90,16 @@ void DressEffect(Engine::ParticleEffect& effect, int kind) {
     }
     effect.SetColor({1.0f, 0.62f, 0.15f, 1.0f});
     effect.SetEmissionRate(0.0f);
-    effect.SetBurstCount(28);
+    // A merge's burst takes the new kind's colour (MergeRewardView).
+    effect.SetBurstCount(44);
+    effect.SetMaxParticles(120);
     effect.SetDuration(0.1f);
-    effect.SetLifetime(1.5f);
-    effect.SetStartSpeed(2.6f);
-    effect.SetSpread(0.6f);
-    effect.SetGravity(5.0f);
-    effect.SetStartSize(0.14f);
-    effect.SetEndSize(0.3f);
+    effect.SetLifetime(1.4f);
+    effect.SetStartSpeed(3.4f);
+    effect.SetSpread(0.65f);
+    effect.SetGravity(5.5f);
+    effect.SetStartSize(0.2f);
+    effect.SetEndSize(0.35f);
 }
 
 void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
@@ -154,9 +157,11 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
     for (std::size_t index : layout.tutorialPlateQueue)
         queue.push_back(plates[index]);
     tutorialView.SetPlates(*plates[layout.tutorialDefaultPlate], std::move(queue));
-    root.AddComponent<PanelController>().SetViews({Engine::Ref<PanelView>(platesView),
-                                                   Engine::Ref<PanelView>(stickmenView),
-                                                   Engine::Ref<PanelView>(tutorialView)});
+    auto& rewardView = root.AddComponent<MergeRewardView>();
+    rewardView.SetLabel(&AddFloatingLabel(board, "MergeNames", 56.0f));
+    root.AddComponent<PanelController>().SetViews(
+        {Engine::Ref<PanelView>(platesView), Engine::Ref<PanelView>(stickmenView),
+         Engine::Ref<PanelView>(tutorialView), Engine::Ref<PanelView>(rewardView)});
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ void VFXPlateView::SetEffects(Engine::ParticleEffect& busyPlate, Engine::Particl
     _merge = merge;
 }
 
+void VFXPlateView::SetMergeColor(const glm::vec4& color) {
+    if (Engine::ParticleEffect* merge = _merge.Get())
+        merge->SetColor(color);
+}
+
 void VFXPlateView::OnInitedEnable() {
     const struct {
         const char* field;

@@ -25,6 +25,9 @@ public:
     // Scene data.
     void SetEffects(Engine::ParticleEffect& busyPlate, Engine::ParticleEffect& matchPlate,
                     Engine::ParticleEffect& matchPassivePlate, Engine::ParticleEffect& merge);
+    // The merge burst's colour (the new kind's, set at each merge); its particles alive take it
+    // at once.
+    void SetMergeColor(const glm::vec4& color);
 
 protected:
     void OnInitedEnable() override;

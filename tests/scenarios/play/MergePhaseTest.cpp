@@ -11,7 +11,9 @@
 #include "game/core/events/Events.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/merge/BaseMergeStickmanController.h"
+#include "game/merge/MergeStickmanKinds.h"
 #include "game/merge/MergeStickmanStorage.h"
+#include "game/merge/board/MergeRewardView.h"
 #include "game/merge/board/PanelPlatesView.h"
 #include "game/merge/board/PlateController.h"
 #include "game/merge/board/VFXPlateView.h"
@@ -200,6 +202,39 @@ TEST(MergeBoard, TheFingerMergesMovesAndDropsOverNothing) {
     EXPECT_EQ(game.Inventory().BabyStickmanCount(), 1);
     EXPECT_EQ(game.Inventory().TeenagerStickmanCount(), 1);
     EXPECT_EQ(game.PlayerState(), TypeOf<AwaitPickUpPlayerState>());
+}
+
+TEST(MergeBoard, AMergeBurstsInTheNewKindsColourAndFloatsItsNameUpFromThePlate) {
+    GameWorld game({.seed = Owning({{"BabyStickmanKey", 2}})});
+    game.Start();
+    const auto plates = Plates(game);
+    auto* reward = game.GetEngine().FindObjectOfType<MergeRewardView>();
+    ASSERT_NE(reward, nullptr);
+    EXPECT_FALSE(reward->GetLabel()->IsShowing());
+    // The two Babies stand on the first two plates; one onto the other makes a Teenager.
+    ASSERT_EQ(Kinds(game), (std::vector<std::string>{"Baby", "Baby", "", "", "", ""}));
+    const std::int64_t start = game.GetEngine().GetTime().FrameCount() + 1;
+    Finger()
+        .Down(start, OnScreen(*plates[0]))
+        .Move(start + 2, OnScreen(*plates[1]), 30)
+        .Up(start + 40);
+    game.World().StepFrames(45);
+    ASSERT_EQ(Kinds(game)[1], "Teenager");
+
+    const glm::vec4 teenager =
+        MergeRewardView::KindColor(game.GetEngine(), TypeOf<TeenagerMergeStickman>());
+    EXPECT_NE(teenager, glm::vec4(1.0f));
+    Engine::ParticleEffect& burst = Effect(*plates[1], "Merge");
+    EXPECT_TRUE(burst.IsPlaying());
+    EXPECT_EQ(burst.Color(), teenager) << "the burst is the new kind's colour";
+    EXPECT_EQ(reward->GetLabel()->ShownText(), "Teenager");
+    // Above the plate on the screen, within a plate's width of it.
+    const auto* rect = reward->GetLabel()->GetComponent<Engine::RectTransform>();
+    const glm::vec2 name = rect->ScreenRect().Center();
+    EXPECT_NEAR(name.x, OnScreen(*plates[1]).x, 80.0f);
+    EXPECT_GT(name.y, OnScreen(*plates[1]).y);
+    game.World().StepFrames(90);
+    EXPECT_FALSE(reward->GetLabel()->IsShowing()) << "it floats away";
 }
 
 TEST(MergeBoard, APressOnAButtonNeverReachesTheBoard) {
