@@ -605,9 +605,9 @@ void BuildMenu(const MenuLayout& layout, Engine::GameObject& root) {
     auto& moneyView = View<MoneyCounterView>(root);
     moneyView.SetMoneyCounter(&money);
     auto& nextView = View<NextButtonMenuUIView>(root);
-    nextView.SetClickReseaver(cheats.next);
+    nextView.SetClickReceiver(cheats.next);
     auto& previousView = View<PreviousButtonMenuUIView>(root);
-    previousView.SetClickReseaver(cheats.previous);
+    previousView.SetClickReceiver(cheats.previous);
     auto& startView = View<StartButtonView>(root);
     startView.SetWidgets(play.button, play.gradient, play.animator);
     auto& buyTutorView = View<BuyTutorView>(root);
@@ -643,9 +643,9 @@ void BuildInGame(const InGameLayout& layout, Engine::GameObject& root) {
     auto& moneyButtonView = View<MoneyButtonInGameView>(root);
     moneyButtonView.SetClickReceiver(cheats.money);
     auto& nextView = View<NextButtonInGameView>(root);
-    nextView.SetClickReseaver(cheats.next);
+    nextView.SetClickReceiver(cheats.next);
     auto& previousView = View<PreviousButtonInGameView>(root);
-    previousView.SetClickReseaver(cheats.previous);
+    previousView.SetClickReceiver(cheats.previous);
     auto& countersView = View<StickmanCountersView>(root);
     countersView.SetWidgets(&activated, &deactivated);
     auto& leftView = View<ThrowStickmanLeftCounterView>(root);

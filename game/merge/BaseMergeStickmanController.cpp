@@ -4,6 +4,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameEngine.h"
+#include "game/core/framework/ViewBinding.h"
 
 namespace Game {
 
@@ -18,11 +19,9 @@ void BaseMergeStickmanController::SelfDestoy() {
 }
 
 void BaseMergeStickmanController::Validate() const {
-    for (std::size_t i = 0; i < _views.size(); ++i)
-        if (!_views[i])
-            throw Engine::InvalidOperationError(fmt::format(
-                "{} on '{}': _views[{}] is missing: set every view in the object template",
-                GetMergeStickmanType().Name(), GetGameObject().Name(), i));
+    if (const std::string view = MissingView(_views); !view.empty())
+        throw MissingReferenceError(*this, GetMergeStickmanType().Name(), view,
+                                    "set every view in the object template");
 }
 
 void BaseMergeStickmanController::OnEnable() {
@@ -36,8 +35,7 @@ void BaseMergeStickmanController::OnEnable() {
         return;
     // The model knows its stickman before any view can react to it.
     _model.SetMergeStickmanAndControllerType(GetMergeStickmanType(), *this);
-    for (const Engine::Ref<MergeStickmanView>& view : _views)
-        view->Init(_model);
+    BindViews(_views, _model);
     _selfDestroy = _model.OnSelfDestroy.Add({this, &BaseMergeStickmanController::SelfDestoy});
     _isItEnabled = true;
 }

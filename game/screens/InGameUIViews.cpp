@@ -55,14 +55,6 @@ void DestructionGoalView::OnDestructionGoalSet(float percent) {
     _goalBar->SetGoal(percent);
 }
 
-// ---- The cheat buttons -------------------------------------------------------------------------
-
-STICKFLING_CHEAT_BUTTON_VIEW(MoneyButtonInGameView, InGameUIView, _clickReceiver,
-                             CallMoneyClickEvent)
-STICKFLING_CHEAT_BUTTON_VIEW(NextButtonInGameView, InGameUIView, _clickReseaver, CallNextClickEvent)
-STICKFLING_CHEAT_BUTTON_VIEW(PreviousButtonInGameView, InGameUIView, _clickReseaver,
-                             CallPreviousClickEvent)
-
 // ---- StickmanCountersView ----------------------------------------------------------------------
 
 void StickmanCountersView::OnInitedEnable() {

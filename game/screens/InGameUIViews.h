@@ -19,6 +19,7 @@
 #include "game/screens/GoalBar.h"
 #include "game/screens/InGameTutor.h"
 #include "game/screens/InGameUIModel.h"
+#include "game/screens/ScreenViews.h"
 
 namespace Game {
 
@@ -56,42 +57,6 @@ private:
     void OnDestructionGoalSet(float percent);
 
     Engine::Ref<GoalBar> _goalBar;
-};
-
-class MoneyButtonInGameView final : public InGameUIView {
-public:
-    void SetClickReceiver(Engine::Button* button) { _clickReceiver = button; }
-
-protected:
-    void OnInitedEnable() override;
-
-private:
-    void OnClick();
-    Engine::Ref<Engine::Button> _clickReceiver;
-};
-
-class NextButtonInGameView final : public InGameUIView {
-public:
-    void SetClickReseaver(Engine::Button* button) { _clickReseaver = button; }
-
-protected:
-    void OnInitedEnable() override;
-
-private:
-    void OnClick();
-    Engine::Ref<Engine::Button> _clickReseaver;
-};
-
-class PreviousButtonInGameView final : public InGameUIView {
-public:
-    void SetClickReseaver(Engine::Button* button) { _clickReseaver = button; }
-
-protected:
-    void OnInitedEnable() override;
-
-private:
-    void OnClick();
-    Engine::Ref<Engine::Button> _clickReseaver;
 };
 
 class StickmanCountersView final : public InGameUIView {
@@ -137,5 +102,11 @@ private:
     void OnDeactivateTutor();
     Engine::Ref<InGameTutor> _tutor;
 };
+
+// The cheat buttons.
+using MoneyButtonInGameView = CheatButtonView<InGameUIView, &InGameUIModel::CallMoneyClickEvent>;
+using NextButtonInGameView = CheatButtonView<InGameUIView, &InGameUIModel::CallNextClickEvent>;
+using PreviousButtonInGameView =
+    CheatButtonView<InGameUIView, &InGameUIModel::CallPreviousClickEvent>;
 
 }  // namespace Game

@@ -167,13 +167,6 @@ void MoneyCounterView::OnMoneyCounterUpdate(int value) {
     _moneyCounter->SetText(std::to_string(value));
 }
 
-// ---- The cheat buttons -------------------------------------------------------------------------
-
-STICKFLING_CHEAT_BUTTON_VIEW(MoneyButtonMenuUIView, MenuUIView, _clickReceiver, CallMoneyClickEvent)
-STICKFLING_CHEAT_BUTTON_VIEW(NextButtonMenuUIView, MenuUIView, _clickReseaver, CallNextClickEvent)
-STICKFLING_CHEAT_BUTTON_VIEW(PreviousButtonMenuUIView, MenuUIView, _clickReseaver,
-                             CallPreviousClickEvent)
-
 // ---- StartButtonView ---------------------------------------------------------------------------
 
 void StartButtonView::OnInitedEnable() {

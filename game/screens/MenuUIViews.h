@@ -22,6 +22,7 @@
 #include "game/core/framework/Initiable.h"
 #include "game/screens/MenuUIModel.h"
 #include "game/screens/MergeTutorial.h"
+#include "game/screens/ScreenViews.h"
 #include "game/screens/Toast.h"
 #include "game/screens/WidgetShake.h"
 
@@ -121,18 +122,6 @@ private:
     Engine::Ref<Toast> _boardFullNotice;
 };
 
-class MoneyButtonMenuUIView final : public MenuUIView {
-public:
-    void SetClickReceiver(Engine::Button* button) { _clickReceiver = button; }
-
-protected:
-    void OnInitedEnable() override;
-
-private:
-    void OnClick();
-    Engine::Ref<Engine::Button> _clickReceiver;
-};
-
 class MoneyCounterView final : public MenuUIView {
 public:
     void SetMoneyCounter(Engine::Text* text) { _moneyCounter = text; }
@@ -143,30 +132,6 @@ protected:
 private:
     void OnMoneyCounterUpdate(int value);
     Engine::Ref<Engine::Text> _moneyCounter;
-};
-
-class NextButtonMenuUIView final : public MenuUIView {
-public:
-    void SetClickReseaver(Engine::Button* button) { _clickReseaver = button; }
-
-protected:
-    void OnInitedEnable() override;
-
-private:
-    void OnClick();
-    Engine::Ref<Engine::Button> _clickReseaver;
-};
-
-class PreviousButtonMenuUIView final : public MenuUIView {
-public:
-    void SetClickReseaver(Engine::Button* button) { _clickReseaver = button; }
-
-protected:
-    void OnInitedEnable() override;
-
-private:
-    void OnClick();
-    Engine::Ref<Engine::Button> _clickReseaver;
 };
 
 class StartButtonView final : public MenuUIView {
@@ -190,5 +155,10 @@ private:
     Engine::Ref<Engine::Gradient> _uiGradient;
     Engine::Ref<Engine::Animator> _animator;
 };
+
+// The cheat buttons.
+using MoneyButtonMenuUIView = CheatButtonView<MenuUIView, &MenuUIModel::CallMoneyClickEvent>;
+using NextButtonMenuUIView = CheatButtonView<MenuUIView, &MenuUIModel::CallNextClickEvent>;
+using PreviousButtonMenuUIView = CheatButtonView<MenuUIView, &MenuUIModel::CallPreviousClickEvent>;
 
 }  // namespace Game

@@ -2,15 +2,12 @@
 // Helpers shared by the four screens: the enable-time check and one-time binding of a screen
 // controller's views, and the failure of a view whose required widget is missing.
 
-#include <fmt/format.h>
-
-#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Errors.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "game/core/framework/ViewBinding.h"
 
 namespace Game::ScreenViews {
 
@@ -20,28 +17,17 @@ template <class TView, class TModel>
 void ValidateAndBind(Engine::Component& controller, const char* controllerName,
                      const std::vector<Engine::Ref<TView>>& views, TModel& model,
                      bool& isItInited) {
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        if (!views[i]) {
-            controller.SetEnabled(false);
-            throw Engine::InvalidOperationError(fmt::format(
-                "{} on '{}': _views[{}] is missing: set every view of the screen in its template",
-                controllerName, controller.GetGameObject().Name(), i));
-        }
-    }
+    RequireViews(controller, controllerName, views, "set every view of the screen in its template");
     if (isItInited)
         return;
-    for (const Engine::Ref<TView>& view : views)
-        view->Init(model);
+    BindViews(views, model);
     isItInited = true;
 }
 
 // Switches the view off and throws InvalidOperationError naming the missing field.
 [[noreturn]] inline void FailMissing(Engine::Component& view, const char* viewName,
                                      const char* field) {
-    view.SetEnabled(false);
-    throw Engine::InvalidOperationError(
-        fmt::format("{} on '{}': {} is missing: set it in the screen's template", viewName,
-                    view.GetGameObject().Name(), field));
+    FailMissingReference(view, viewName, field, "set it in the screen's template");
 }
 
 // Shows or hides the object of a cheat button: they are drawn only while cheats are on.
@@ -49,19 +35,29 @@ void ShowCheatButton(Engine::Component& button);
 
 }  // namespace Game::ScreenViews
 
-// The two operations of a cheat button's view `View` (derived from `Base`, the screen's view
-// base), whose button is `field`: while bound and shown, the button is drawn as the cheat switch
-// says and its clicks call the model's `call`, which acts only with cheats on.
-#define STICKFLING_CHEAT_BUTTON_VIEW(View, Base, field, call)          \
-    void View::OnInitedEnable() {                                      \
-        Base::OnInitedEnable();                                        \
-        if (!field)                                                    \
-            ::Game::ScreenViews::FailMissing(*this, #View, #field);    \
-        ::Game::ScreenViews::ShowCheatButton(*field);                  \
-        subscriptions += field->OnClick().Add({this, &View::OnClick}); \
-    }                                                                  \
-    void View::OnClick() {                                             \
-        Model()->call();                                               \
+namespace Game {
+
+// A cheat button's view on a screen whose views derive from `TBase`: while bound and shown, the
+// button is drawn as the cheat switch says and its clicks call the model's `Call`, which acts only
+// with cheats on. Each screen names its three (MoneyButtonMenuUIView and so on) as aliases.
+template <class TBase, auto Call>
+class CheatButtonView final : public TBase {
+public:
+    void SetClickReceiver(Engine::Button* button) { _clickReceiver = button; }
+
+protected:
+    void OnInitedEnable() override {
+        TBase::OnInitedEnable();
+        if (!_clickReceiver)
+            ScreenViews::FailMissing(*this, "CheatButtonView", "_clickReceiver");
+        ScreenViews::ShowCheatButton(*_clickReceiver);
+        this->subscriptions += _clickReceiver->OnClick().Add({this, &CheatButtonView::OnClick});
     }
 
-namespace Game::ScreenViews {}  // namespace Game::ScreenViews
+private:
+    void OnClick() { (this->Model()->*Call)(); }
+
+    Engine::Ref<Engine::Button> _clickReceiver;
+};
+
+}  // namespace Game

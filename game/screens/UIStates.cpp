@@ -23,6 +23,25 @@ namespace {
 void Show(Engine::Component& screen, bool shown) {
     screen.GetGameObject().SetActive(shown);
 }
+
+// What both end screens show once their delay has passed: the screen with its stinger, the
+// balance as it was before the reward, the reward, and the level's destruction against its win
+// line. `setMoney` is the screen's own setter of the balance. Nothing when the state that asked
+// was left in the meantime: the screen would stay up over the next one.
+template <class TController>
+bool RevealEndScreen(const UIController& ui, const UIState& state, TController& screen,
+                     const StorageManager& storage, int reward, std::string_view stinger,
+                     void (TController::*setMoney)(int)) {
+    if (ui.GetCurrentState() != &state)
+        return false;
+    Show(screen, true);
+    Engine::Audio::Play(stinger);
+    (screen.*setMoney)(storage.CurrentMoneyCount() - reward);
+    screen.SetRewardValue(reward);
+    screen.SetDestructionGoal(ui.DestructionGoal());
+    screen.SetDestructionValue(ui.LastDestructionPercent());
+    return true;
+}
 }  // namespace
 
 // ---- UIState -----------------------------------------------------------------------------------
@@ -233,17 +252,11 @@ void WinUIState::OnExit() {
 }
 
 void WinUIState::ActivateWithDelay() {
-    // A reveal that comes after the state was left would leave the win screen over the next one.
-    if (uiController.GetCurrentState() != this)
+    if (!RevealEndScreen(uiController, *this, *controller, *_storageManager, _rewardValue,
+                         GameSounds::WinStinger, &WinUIController::SetMoneyCountValue))
         return;
-    Show(*controller, true);
-    Engine::Audio::Play(GameSounds::WinStinger);
-    controller->SetMoneyCountValue(_storageManager->CurrentMoneyCount() - _rewardValue);
-    controller->SetRewardValue(_rewardValue);
     // Already advanced past the level just completed: the unchanged index is its 1-based number.
     controller->SetLevelCounterValue(_storageManager->CurrentLevelIndex());
-    controller->SetDestructionGoal(uiController.DestructionGoal());
-    controller->SetDestructionValue(uiController.LastDestructionPercent());
 }
 
 void WinUIState::OnRewardSetEvent(const UIEvents::OnRewardSetEvent& record) {
@@ -275,14 +288,8 @@ void LostUIState::OnExit() {
 }
 
 void LostUIState::ActivateWithDelay() {
-    if (uiController.GetCurrentState() != this)
-        return;
-    Show(*controller, true);
-    Engine::Audio::Play(GameSounds::LoseStinger);
-    controller->SetMoneyCounterValue(_storageManager->CurrentMoneyCount() - _rewardValue);
-    controller->SetRewardValue(_rewardValue);
-    controller->SetDestructionGoal(uiController.DestructionGoal());
-    controller->SetDestructionValue(uiController.LastDestructionPercent());
+    RevealEndScreen(uiController, *this, *controller, *_storageManager, _rewardValue,
+                    GameSounds::LoseStinger, &LostUIController::SetMoneyCounterValue);
 }
 
 void LostUIState::OnRewardSetEvent(const UIEvents::OnRewardSetEvent& record) {

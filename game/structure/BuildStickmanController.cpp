@@ -5,6 +5,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "game/core/events/EventHolder.h"
+#include "game/core/framework/ViewBinding.h"
 
 namespace Game {
 
@@ -15,19 +16,11 @@ void BuildStickmanController::AddThrowForce(const glm::vec3& dir, float force) {
 }
 
 void BuildStickmanController::OnEnable() {
-    for (std::size_t i = 0; i < _views.size(); ++i) {
-        if (!_views[i]) {
-            SetEnabled(false);
-            throw Engine::InvalidOperationError(fmt::format(
-                "BuildStickmanController on '{}': _views[{}] is missing: set every view in the "
-                "target figure's object template",
-                GetGameObject().Name(), i));
-        }
-    }
+    RequireViews(*this, "BuildStickmanController", _views,
+                 "set every view in the target figure's object template");
     if (_isItInit)
         return;
-    for (const Engine::Ref<BuildStickmanView>& view : _views)
-        view->Init(_model);
+    BindViews(_views, _model);
     // After the views: the figure reports itself once its bodies and looks have changed.
     _subscriptions +=
         _model.OnRagdollActivation.Add({this, &BuildStickmanController::OnRagdollActivation});

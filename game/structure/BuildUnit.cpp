@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "game/core/events/EventHolder.h"
 #include "game/core/events/OtherEvents.h"
+#include "game/core/framework/ViewBinding.h"
 
 namespace Game {
 
@@ -83,15 +84,10 @@ void BuildUnit::UpdateFractureUnyieldingComponent() {
 }
 
 void BuildUnit::OnEnable() {
-    const auto fail = [this](const std::string& field) {
-        SetEnabled(false);
-        throw Engine::InvalidOperationError(
-            fmt::format("BuildUnit on '{}': {} is missing: set it in the level template",
-                        GetGameObject().Name(), field));
+    const auto fail = [this](std::string_view field) {
+        FailMissingReference(*this, "BuildUnit", field, "set it in the level template");
     };
-    for (std::size_t i = 0; i < _views.size(); ++i)
-        if (!_views[i])
-            fail(fmt::format("_views[{}]", i));
+    RequireViews(*this, "BuildUnit", _views, "set it in the level template");
     if (!_fractureRigid)
         fail("_fractureRigid");
     if (!_fractureConnectivity)
@@ -100,8 +96,7 @@ void BuildUnit::OnEnable() {
         fail("_fractureUnyielding");
     if (_isItInit)
         return;
-    for (const Engine::Ref<BuildUnitView>& view : _views)
-        view->Init(_model);
+    BindViews(_views, _model);
     DropMissingStickmen();
     _subscriptions += Subscribe<LevelEvents::OnEnterCompleteProccessLevelEvent>(
         this, &BuildUnit::OnEnterCompleteProccessLevelEvent);

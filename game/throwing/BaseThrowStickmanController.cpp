@@ -7,6 +7,7 @@
 #include "game/core/config/Configuration.h"
 #include "game/core/events/EventHolder.h"
 #include "game/core/events/PlayerEvents.h"
+#include "game/core/framework/ViewBinding.h"
 #include "game/throwing/ThrowStickmanGeneralConfig.h"
 #include "game/throwing/ThrowStickmanPhysicsView.h"
 
@@ -64,18 +65,16 @@ bool BaseThrowStickmanController::IsOutOfLimits(const glm::vec3& position) {
 }
 
 void BaseThrowStickmanController::Validate() const {
-    const auto fail = [this](const std::string& field) {
-        throw Engine::InvalidOperationError(fmt::format(
-            "{} on '{}': {} is missing: set it in the thrown stickman's object template",
-            Engine::TypeId::OfObject(*this).Name(), GetGameObject().Name(), field));
+    const auto fail = [this](std::string_view field) {
+        throw MissingReferenceError(*this, Engine::TypeId::OfObject(*this).Name(), field,
+                                    "set it in the thrown stickman's object template");
     };
     if (!_stickmanData)
         fail("_stickmanData");
     if (!_bodyCenter)
         fail("_bodyCenter");
-    for (std::size_t i = 0; i < _views.size(); ++i)
-        if (!_views[i])
-            fail(fmt::format("_views[{}]", i));
+    if (const std::string view = MissingView(_views); !view.empty())
+        fail(view);
 }
 
 void BaseThrowStickmanController::OnEnable() {
@@ -90,8 +89,7 @@ void BaseThrowStickmanController::OnEnable() {
     // The model knows its stickman before any view can react to it, so a stickman thrown before
     // its first frame still reports itself on a hit.
     _model.SetDataAndController(_stickmanData.Get(), *this);
-    for (const Engine::Ref<ThrowStickmanView>& view : _views)
-        view->Init(_model);
+    BindViews(_views, _model);
     _isItInited = true;
 }
 

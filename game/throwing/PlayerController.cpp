@@ -4,6 +4,7 @@
 
 #include "engine/core/Errors.h"
 #include "game/core/events/EventHolder.h"
+#include "game/core/framework/ViewBinding.h"
 #include "game/throwing/BaseThrowStickmanController.h"
 
 namespace Game {
@@ -12,19 +13,10 @@ using Events::LevelEvents;
 using Events::PlayerEvents;
 
 void PlayerController::OnEnable() {
-    for (std::size_t i = 0; i < _views.size(); ++i) {
-        if (_views[i])
-            continue;
-        SetEnabled(false);
-        throw Engine::InvalidOperationError(
-            fmt::format("PlayerController on '{}': _views[{}] is missing: set every view in the "
-                        "rig's object template",
-                        GetGameObject().Name(), i));
-    }
+    RequireViews(*this, "PlayerController", _views, "set every view in the rig's object template");
     if (_isItInit)
         return;
-    for (const Engine::Ref<PlayerView>& view : _views)
-        view->Init(_model);
+    BindViews(_views, _model);
     _subscriptions += Subscribe(this, &PlayerController::OnDrawStart);
     _subscriptions += Subscribe(this, &PlayerController::OnDrawingProjection);
     _subscriptions += Subscribe(this, &PlayerController::OnDrawComplete);

@@ -5,6 +5,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "game/core/events/EventHolder.h"
+#include "game/core/framework/ViewBinding.h"
 
 namespace Game {
 
@@ -13,18 +14,10 @@ using Events::PlayerEvents;
 using Events::TutorialEvents;
 
 void PanelController::OnEnable() {
-    for (std::size_t i = 0; i < _views.size(); ++i) {
-        if (!_views[i]) {
-            SetEnabled(false);
-            throw Engine::InvalidOperationError(fmt::format(
-                "PanelController on '{}': _views[{}] is missing: set every board view in the scene",
-                GetGameObject().Name(), i));
-        }
-    }
+    RequireViews(*this, "PanelController", _views, "set every board view in the scene");
     if (_isItEnabled)
         return;
-    for (const Engine::Ref<PanelView>& view : _views)
-        view->Init(_model);
+    BindViews(_views, _model);
     _subscriptions += Subscribe(this, &PanelController::OnEnterMergeLevel);
     _subscriptions += Subscribe(this, &PanelController::OnEnterStartProccessLevel);
     _subscriptions += Subscribe(this, &PanelController::OnMergeStickmanInit);

@@ -3,22 +3,15 @@
 #include <fmt/format.h>
 
 #include "engine/core/Errors.h"
+#include "game/core/framework/ViewBinding.h"
 
 namespace Game {
 
 void PlateController::OnEnable() {
-    for (std::size_t i = 0; i < _views.size(); ++i) {
-        if (!_views[i]) {
-            SetEnabled(false);
-            throw Engine::InvalidOperationError(fmt::format(
-                "PlateController on '{}': _views[{}] is missing: set every plate view in the scene",
-                GetGameObject().Name(), i));
-        }
-    }
+    RequireViews(*this, "PlateController", _views, "set every plate view in the scene");
     if (_isItEnabled)
         return;
-    for (const Engine::Ref<PlateView>& view : _views)
-        view->Init(_model);
+    BindViews(_views, _model);
     _isItEnabled = true;
 }
 
