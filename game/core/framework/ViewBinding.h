@@ -27,8 +27,7 @@ namespace Game {
 // "<className> on '<object>': <field> is missing: <where>".
 Engine::InvalidOperationError MissingReferenceError(const Engine::Component& component,
                                                     std::string_view className,
-                                                    std::string_view field,
-                                                    std::string_view where);
+                                                    std::string_view field, std::string_view where);
 // Switches `component` off and throws MissingReferenceError.
 [[noreturn]] void FailMissingReference(Engine::Component& component, std::string_view className,
                                        std::string_view field, std::string_view where);
