@@ -71,10 +71,14 @@ public:
     // Calls the target unless the delegate is empty or its owner is dead. Once the target runs
     // the delegate is not touched again, so a list may move its entries (a handler adding to
     // it) while one of them runs.
-    void operator()(Args... args) const {
-        if (_invoke == nullptr || !IsOwnerAlive())
-            return;
-        _invoke(*this, std::forward<Args>(args)...);
+    void operator()(Args... args) const { TryCall(std::forward<Args>(args)...); }
+    // The same, telling a dead owner (false) from a call made or an empty delegate (true).
+    bool TryCall(Args... args) const {
+        if (!IsOwnerAlive())
+            return false;
+        if (_invoke != nullptr)
+            _invoke(*this, std::forward<Args>(args)...);
+        return true;
     }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {

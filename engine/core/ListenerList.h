@@ -74,11 +74,8 @@ public:
             const Entry& entry = _entries[i];
             if (entry.removedAt != 0 && entry.removedAt <= began)
                 continue;
-            if (!entry.handler.IsOwnerAlive()) {
+            if (!entry.handler.TryCall(args...))
                 _dirty = true;
-                continue;
-            }
-            entry.handler(args...);
         }
     }
 

@@ -103,10 +103,18 @@ private:
         std::uint64_t _raise = 0;
     };
 
+    // The channel, made on first use. The pointer is constant-initialised, so the accessor is a
+    // load and a test that inlines into every raise; the making stays out of line.
     static Channel& Get() {
+        if (_channel == nullptr) [[unlikely]]
+            _channel = &Make();
+        return *_channel;
+    }
+    [[gnu::noinline]] static Channel& Make() {
         static Channel channel;
         return channel;
     }
+    static inline Channel* _channel = nullptr;
 };
 
 // Shorthand for the usual registration: an owner's handler, without instant notification.
