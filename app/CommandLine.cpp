@@ -30,6 +30,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     CommandLine options;
     CLI::App app("Stickfling: buy and merge stickmen, then fling them at the tower.", "stickfling");
     app.set_version_flag("--version", std::string("stickfling ") + kVersion);
+    CLI::Option* check = app.add_flag(
+        "--check-content", options.checkContent,
+        "Check every level and configuration file, print a one-line summary and exit (status 2 "
+        "and the file and field of the first fault)");
     app.add_flag("--headless", options.headless,
                  "Run without a window, with a fixed frame time of 1/fps s");
     CLI::Option* fps =
@@ -39,10 +43,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_option("--frames", options.frames, "Number of frames to run (required headless)")
         ->check(CLI::Range(1, 100000000));
     app.add_option("--seed", options.seed, "Seed of the random numbers (default 0)");
-    app.add_option("--content-dir", options.contentDir, "Folder of the shipped data")
-        ->check(CLI::ExistingDirectory);
-    app.add_option("--save-dir", options.saveDir,
-                   "Folder of the saves (default $XDG_DATA_HOME/stickfling)");
+    CLI::Option* contentDir =
+        app.add_option("--content-dir", options.contentDir, "Folder of the shipped data")
+            ->check(CLI::ExistingDirectory);
+    CLI::Option* saveDir = app.add_option(
+        "--save-dir", options.saveDir, "Folder of the saves (default $XDG_DATA_HOME/stickfling)");
     app.add_flag("--print-store", options.printStore,
                  "Print the stored progress keys and values after the run");
     app.add_option("--input-script", options.inputScript,
@@ -78,6 +83,24 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
         return {std::nullopt, 0};
     } catch (const CLI::ParseError& error) {
         err << "stickfling: " << error.what() << "\n\n" << app.help();
+        return {std::nullopt, 2};
+    }
+    if (check->count() > 0) {
+        // Whatever would play is refused beside it rather than silently ignored.
+        for (const CLI::Option* option : app.get_options()) {
+            if (option == check || option == contentDir || option->count() == 0)
+                continue;
+            err << "stickfling: --check-content only checks the content and plays nothing: drop "
+                << option->get_name() << " (--content-dir is the one option it takes)\n\n"
+                << app.help();
+            return {std::nullopt, 2};
+        }
+        return {options, 0};
+    }
+    if (saveDir->count() > 0 && options.saveDir.empty()) {
+        err << "stickfling: --save-dir: give a folder (an empty name would save in the current "
+               "folder)\n\n"
+            << app.help();
         return {std::nullopt, 2};
     }
     if (!screen.empty() && !ParseScreen(screen, options.screenWidth, options.screenHeight)) {

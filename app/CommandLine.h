@@ -9,6 +9,8 @@
 namespace App {
 
 struct CommandLine {
+    // Check every content file and exit, without playing (with --content-dir at most).
+    bool checkContent = false;
     bool headless = false;
     // Frames to run; 0 runs until the game quits (a window closed). Headless runs need a count.
     int frames = 0;

@@ -6,9 +6,8 @@
 #include "engine/render/OpenGLRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
-#include "game/content/GameTemplates.h"
+#include "game/content/ContentCheck.h"
 #include "game/core/audio/GameAudio.h"
-#include "game/flow/config/ConfigurationLoader.h"
 
 namespace App {
 
@@ -40,6 +39,8 @@ void ProbeGroundForShadows(Engine::Renderer& renderer, const Engine::Physics& ph
 }  // namespace
 
 Session::Session(SessionParts parts) : _engine(EngineOptionsOf(parts)) {
+    // All content is checked before anything reads it, the modules included.
+    Game::LoadAndCheckContent(_engine);
     if (parts.store)
         _engine.SetStore(std::move(parts.store));
 
@@ -56,9 +57,6 @@ Session::Session(SessionParts parts) : _engine(EngineOptionsOf(parts)) {
             : &static_cast<Engine::Renderer&>(_engine.AddModule<Engine::NullRenderer>(_engine));
     ProbeGroundForShadows(*_renderer, physics);
 
-    Game::LoadConfiguration(_engine);
-    Game::RegisterGameTemplates(_engine);
-    Game::ValidateLevelTemplates(_engine);
     Game::GameAudio::Install(_engine);
     _root.emplace(_engine);
 }

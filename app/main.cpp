@@ -30,6 +30,7 @@
 #include "engine/store/SaveDir.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
+#include "game/content/ContentCheck.h"
 #include "game/core/storage/StorageKeys.h"
 #include "game/sdk/VelkornSDK.h"
 
@@ -200,6 +201,16 @@ int Play(const App::CommandLine& options) {
     return status;
 }
 
+// --check-content: the start-up check alone, on an engine with nothing else in it.
+int CheckContent(const std::filesystem::path& contentDir) {
+    Engine::GameEngine engine({.contentDir = contentDir});
+    const Game::ContentSummary summary = Game::LoadAndCheckContent(engine);
+    std::cout << "stickfling: the content in " << contentDir.string()
+              << " is valid: " << summary.configurationFiles << " configuration files and "
+              << summary.levels << " levels checked\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,6 +222,8 @@ int main(int argc, char** argv) {
     Engine::ScopedLogSink attach(console);
     try {
         const App::CommandLine& options = *parsed.options;
+        if (options.checkContent)
+            return CheckContent(ContentDir(options.contentDir));
         if (options.writeLevel > 0) {
             App::WriteGeneratedLevel(ContentDir(options.contentDir), options.writeLevel,
                                      options.out, std::cout);

@@ -30,8 +30,11 @@ public:
     const std::string& Expected() const { return _expected; }
 
 private:
+    // Without a file (a whole content folder is wrong) the message is `expected` alone.
     static std::string Compose(const std::string& file, const std::string& pointer,
                                const std::string& expected) {
+        if (file.empty())
+            return expected;
         return file + ": " + (pointer.empty() ? std::string("/") : pointer) + ": " + expected;
     }
 

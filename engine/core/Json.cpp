@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <optional>
+#include <vector>
 
 namespace Engine {
 
@@ -38,6 +41,133 @@ std::string EscapeToken(std::string_view token) {
     }
     return escaped;
 }
+
+// Builds the document from the parser's events, so that what plain parsing lets through or
+// reports without a place is caught where it is: a key given twice in one object (the last one
+// would silently win), a number too large for any type (1e999), nesting deeper than content
+// ever needs (which would only exhaust the stack of code walking the document).
+class DocumentBuilder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit DocumentBuilder(const std::string& file) : _file(file) {}
+
+    nlohmann::json Take() { return std::move(_root); }
+    // The first fault found, if any; parsing stops there.
+    const std::optional<ContentError>& Error() const { return _error; }
+
+    bool null() override { return Put(nullptr) != nullptr; }
+    bool boolean(bool value) override { return Put(value) != nullptr; }
+    bool number_integer(number_integer_t value) override { return Put(value) != nullptr; }
+    bool number_unsigned(number_unsigned_t value) override { return Put(value) != nullptr; }
+    bool number_float(number_float_t value, const string_t&) override {
+        return Put(value) != nullptr;
+    }
+    bool string(string_t& value) override { return Put(std::move(value)) != nullptr; }
+    bool binary(binary_t&) override { return Fail(Pointer(), "JSON text, not binary data"); }
+
+    bool start_object(std::size_t) override { return Open(nlohmann::json::object(), true); }
+    bool key(string_t& key) override {
+        Frame& top = _stack.back();
+        if (top.value->contains(key))
+            return Fail(Pointer(_stack.size() - 1) + "/" + EscapeToken(key),
+                        fmt::format("each key once in an object (\"{}\" is given twice)", key));
+        top.key = key;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(nlohmann::json::array(), false); }
+    bool end_array() override { return Close(); }
+
+    bool parse_error(std::size_t, const std::string& token,
+                     const nlohmann::detail::exception& error) override {
+        if (error.id == 406)  // out_of_range: number overflow
+            return Fail(Pointer(), fmt::format("a number in range, found {}", token));
+        // nlohmann's message carries the line and column of the fault.
+        const std::string what = error.what();
+        const auto at = what.find("parse error");
+        return Fail("", "valid JSON (" + what.substr(at == std::string::npos ? 0 : at) + ")");
+    }
+
+private:
+    static constexpr std::size_t MaxDepth = 64;
+
+    struct Frame {
+        nlohmann::json* value;
+        bool isObject;
+        std::string key;        // of the member being read (objects)
+        std::size_t index = 0;  // of the element being read (arrays)
+    };
+
+    // The JSON pointer of the value being read, or of the container `depth` frames down.
+    std::string Pointer(std::size_t depth = SIZE_MAX) const {
+        std::string pointer;
+        for (std::size_t i = 0; i < _stack.size() && i < depth; ++i)
+            pointer += "/" + (_stack[i].isObject ? EscapeToken(_stack[i].key)
+                                                 : std::to_string(_stack[i].index));
+        return pointer;
+    }
+
+    // Adds a value where the parser is. An array's element count moves on once the element is
+    // complete (for a container, when it closes), so Pointer() names it while it is being read.
+    nlohmann::json* Put(nlohmann::json value) {
+        if (_stack.empty()) {
+            _root = std::move(value);
+            return &_root;
+        }
+        Frame& top = _stack.back();
+        if (top.isObject)
+            return &((*top.value)[top.key] = std::move(value));
+        const bool container = value.is_structured();
+        top.value->push_back(std::move(value));
+        if (!container)
+            ++top.index;
+        return &top.value->back();
+    }
+
+    bool Open(nlohmann::json container, bool isObject) {
+        if (_stack.size() >= MaxDepth)
+            return Fail(Pointer(),
+                        fmt::format("at most {} levels of nested arrays and objects", MaxDepth));
+        nlohmann::json* value = Put(std::move(container));
+        _stack.push_back({value, isObject, {}, 0});
+        return true;
+    }
+
+    bool Close() {
+        _stack.pop_back();
+        if (!_stack.empty() && !_stack.back().isObject)
+            ++_stack.back().index;
+        return true;
+    }
+
+    bool Fail(std::string pointer, std::string expected) {
+        if (!_error)
+            _error.emplace(_file, std::move(pointer), std::move(expected));
+        return false;
+    }
+
+    const std::string& _file;
+    nlohmann::json _root;
+    std::vector<Frame> _stack;
+    std::optional<ContentError> _error;
+};
+
+std::string Describe(std::filesystem::file_type type) {
+    switch (type) {
+        case std::filesystem::file_type::directory:
+            return "a folder";
+        case std::filesystem::file_type::character:
+            return "a character device";
+        case std::filesystem::file_type::block:
+            return "a block device";
+        case std::filesystem::file_type::fifo:
+            return "a pipe";
+        case std::filesystem::file_type::socket:
+            return "a socket";
+        default:
+            return "not a regular file";
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -84,24 +214,46 @@ std::string PrettyJson(const nlohmann::ordered_json& document) {
 }
 
 nlohmann::json ParseJsonText(std::string_view text, const std::string& file) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
-        // nlohmann's message carries the line and column of the fault.
-        std::string what = error.what();
-        const auto at = what.find("parse error");
-        throw ContentError(file, "",
-                           "valid JSON (" + what.substr(at == std::string::npos ? 0 : at) + ")");
+    DocumentBuilder builder(file);
+    const bool parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    if (builder.Error())
+        throw *builder.Error();
+    if (!parsed)
+        throw ContentError(file, "", "valid JSON");
+    return builder.Take();
+}
+
+std::string ReadContentFile(const std::filesystem::path& file) {
+    const auto limit = fmt::format("a regular file of at most {} MiB", MaxContentFileBytes >> 20);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        throw ContentError(file.string(), "", "a readable file (there is no such file)");
+    if (error)
+        throw ContentError(file.string(), "", "a readable file (" + error.message() + ")");
+    if (status.type() != std::filesystem::file_type::regular)
+        throw ContentError(file.string(), "", limit + " (it is " + Describe(status.type()) + ")");
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw ContentError(file.string(), "",
+                           std::string("a readable file (") + std::strerror(errno) + ")");
+    // Read in pieces up to one byte past the limit: a file that grows while it is read (or lies
+    // about its size) is still refused before memory runs out.
+    std::string text;
+    char buffer[64 * 1024];
+    while (in && text.size() <= MaxContentFileBytes) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
+    if (text.size() > MaxContentFileBytes)
+        throw ContentError(file.string(), "", limit + " (it is larger)");
+    if (in.bad())
+        throw ContentError(file.string(), "", "a readable file (reading it failed)");
+    return text;
 }
 
 nlohmann::json ParseJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ContentError(file.string(), "", "a readable file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseJsonText(text.str(), file.string());
+    return ParseJsonText(ReadContentFile(file), file.string());
 }
 
 JsonReader::JsonReader(const nlohmann::json& value, std::string file, std::string pointer)

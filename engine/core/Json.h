@@ -15,9 +15,18 @@
 
 namespace Engine {
 
-// Parses a whole file. A missing file or a syntax error is a ContentError naming the file.
+// Content files and input scripts are small; anything larger than this is not one (and a path
+// such as /dev/zero must not be read until memory runs out).
+inline constexpr std::size_t MaxContentFileBytes = std::size_t{16} << 20;
+
+// The bytes of a content file: a regular file (symbolic links followed) of at most
+// MaxContentFileBytes. Anything else is a ContentError naming the file and what it is.
+std::string ReadContentFile(const std::filesystem::path& file);
+// Parses a whole file read by ReadContentFile.
 nlohmann::json ParseJsonFile(const std::filesystem::path& file);
-// Parses text that came from `file` (for messages only).
+// Parses text that came from `file` (for messages only). Besides a syntax error (named by line
+// and column), a ContentError names the JSON pointer of a key given twice in one object, of a
+// number too large for any type (1e999) and of nesting deeper than 64 arrays and objects.
 nlohmann::json ParseJsonText(std::string_view text, const std::string& file);
 
 // A document as a person writes it: objects one member a line, indented by two, and arrays of

@@ -1,5 +1,7 @@
 #include "engine/core/ResourceStore.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -65,14 +67,8 @@ std::vector<unsigned char> ResourceStore::ReadBytes(const std::filesystem::path&
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         throw ContentError(file.string(), "", "a file (it is missing or not a regular file)");
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > MaximumFileBytes)
-        throw ContentError(file.string(), "",
-                           fmt::format("a file of at most {} bytes", MaximumFileBytes));
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        throw ContentError(file.string(), "", "a readable file");
+    const std::string text = ReadContentFile(file);
+    const std::vector<unsigned char> bytes(text.begin(), text.end());
     return bytes;
 }
 
@@ -90,6 +86,42 @@ std::vector<std::string> ResourceStore::AssetNames(std::string_view className) {
     for (std::size_t i : IndicesOf(className))
         names.push_back(_entries[i].name);
     return names;
+}
+
+std::size_t ResourceStore::FileCount() {
+    Index();
+    std::size_t files = 0;
+    for (const Entry& entry : _entries)
+        files += entry.file.empty() ? 0 : 1;
+    return files;
+}
+
+void ResourceStore::CheckClasses() {
+    Index();
+    std::string known;
+    for (const auto& [name, factory] : _classes)
+        known += (known.empty() ? "\"" : ", \"") + name + "\"";
+    for (const Entry& entry : _entries) {
+        if (entry.file.empty())
+            continue;
+        const JsonReader classField = JsonReader(entry.json, entry.file.string())["class"];
+        const auto named = _classes.find(entry.name);
+        if (named != _classes.end() && named->first != entry.className)
+            classField.Fail(fmt::format("\"{}\" (the file is named after its class), found \"{}\"",
+                                        entry.name, entry.className));
+        if (_classes.find(entry.className) == _classes.end())
+            classField.Fail(
+                fmt::format("one of the asset classes {}, found \"{}\"", known, entry.className));
+    }
+}
+
+void ResourceStore::LoadEvery() {
+    // Every class first, so that a file of the wrong class is named as such rather than as a
+    // field it lacks.
+    CheckClasses();
+    for (std::size_t i = 0; i < _entries.size(); ++i)
+        if (!_entries[i].asset && !_entries[i].file.empty())
+            Materialise(i, _classes.find(_entries[i].className)->second());
 }
 
 Asset& ResourceStore::Materialise(std::size_t index, std::unique_ptr<Asset> fresh) {

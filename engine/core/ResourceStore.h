@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,11 +66,28 @@ public:
     }
     // Class names found in the content, for messages.
     std::vector<std::string> AssetNames(std::string_view className);
+    // The number of asset files under <content>/config.
+    std::size_t FileCount();
+
+    // Makes class T known to LoadEvery. Lookups by class (LoadAll, Load) need no registration.
+    template <class T>
+    void RegisterClass() {
+        _classes.insert_or_assign(TypeOf<T>().Name(),
+                                  [] { return std::unique_ptr<Asset>(std::make_unique<T>()); });
+    }
+    // Throws a ContentError at the "class" of the first file whose class is not registered, or
+    // that is named after a registered class and holds another (PhysicsSettings.json must hold
+    // the PhysicsSettings).
+    void CheckClasses();
+    // CheckClasses, then loads (and so validates) every asset file not loaded yet, in path
+    // order, so that a broken file is found at start-up rather than the day something asks for
+    // it. Throws the first ContentError.
+    void LoadEvery();
 
     // The bytes of the file at `path` inside the content folder ("fonts/DejaVuSans.ttf").
     // Throws ContentError naming the file when it is missing, not a regular file, larger than
     // MaximumFileBytes or unreadable, and for a path that is absolute or climbs out of the folder.
-    static constexpr std::uintmax_t MaximumFileBytes = 16u << 20;
+    static constexpr std::uintmax_t MaximumFileBytes = MaxContentFileBytes;
     std::vector<unsigned char> ReadBytes(const std::filesystem::path& path) const;
     // Whether `path` inside the content folder names a regular file.
     bool Contains(const std::filesystem::path& path) const;
@@ -106,6 +125,7 @@ private:
     }
 
     std::filesystem::path _contentDir;
+    std::map<std::string, std::function<std::unique_ptr<Asset>()>, std::less<>> _classes;
     // A deque, so that an entry stays put while assets it refers to are loaded or added.
     std::deque<Entry> _entries;
     bool _indexed = false;

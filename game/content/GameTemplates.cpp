@@ -38,7 +38,7 @@ void AddInstaller(Engine::GameObject& root, const char* templateName) {
 
 }  // namespace
 
-void RegisterGameTemplates(Engine::GameEngine& engine) {
+std::vector<std::string> RegisterGameTemplates(Engine::GameEngine& engine) {
     Engine::TemplateRegistry& templates = engine.GetTemplates();
     RegisterMergeBoardTemplates(engine);
     templates.Register(Single<StorageManager>("StorageManager"));
@@ -61,7 +61,7 @@ void RegisterGameTemplates(Engine::GameEngine& engine) {
     RegisterMergeStickmanTemplates(engine);
     RegisterThrowTemplates(engine);
     // The levels, from content/levels: a template and a scene each ("Level1", "Level1Scene").
-    RegisterLevelTemplates(engine);
+    return RegisterLevelTemplates(engine);
 }
 
 }  // namespace Game

@@ -20,6 +20,7 @@ class GameEngine;
 
 namespace Game {
 
-void RegisterGameTemplates(Engine::GameEngine& engine);
+// Returns the names of the level templates registered from content/levels.
+std::vector<std::string> RegisterGameTemplates(Engine::GameEngine& engine);
 
 }  // namespace Game

@@ -41,6 +41,12 @@ TEST(CommandLine, ExitStatusAndWhatIsPrinted) {
         {{"--headless", "--frames", "3", "--fps", "30"}, 0, "ran 3 frames", ""},
         {{"--headless", "--frames", "3", "--fps", "0"}, 2, "", "--fps"},
         {{"--frames", "3", "--fps", "30"}, 2, "", "add --headless"},
+        {{"--headless", "--frames", "3", "--save-dir", ""}, 2, "", "--save-dir: give a folder"},
+        {{"--headless", "--input-script", "/dev/zero"},
+         2,
+         "",
+         "/dev/zero: /: a regular file of at most 16 MiB"},
+        {{"--check-content", "--frames", "3"}, 2, "", "drop --frames"},
     };
     for (const Case& c : cases) {
         std::string joined;

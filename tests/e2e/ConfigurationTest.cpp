@@ -57,6 +57,9 @@ TEST(Configuration, EachKindOfFaultStopsTheGameWithOneClearLine) {
          Patched("LevelSystem", {{"levelTemplates", {"Level1", "Level9"}}}), "/levelTemplates/1"},
         {"destruction tuning", "FractureSettings",
          Patched("FractureSettings", {{"solverIterations", 0}}), "/solverIterations"},
+        // Files nothing names at start-up are checked at start-up all the same.
+        {"material", "Plate", R"({"class": "Material", "colour": [1, 1, 1]})", "/color"},
+        {"settings of another class", "PhysicsSettings", R"({"class": "Material"})", "/class"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,6 +73,57 @@ TEST(Configuration, EachKindOfFaultStopsTheGameWithOneClearLine) {
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_EQ(result.out.find("ran"), std::string::npos)
             << "nothing runs on a bad configuration";
+    }
+}
+
+// What a level designer runs after each change: the check alone, nothing played or saved.
+TEST(Configuration, CheckContentNamesTheFirstFaultOrSummarisesInOneLine) {
+    struct Case {
+        const char* name;
+        const char* file;  // stem of the file replaced; "" for the shipped content
+        std::string text;
+        const char* inErr;
+    };
+    const Case cases[] = {
+        {"shipped", "", "", ""},
+        {"material", "Plate", R"({"class": "Material", "color": [1, 1, 1, 1, 1]})",
+         "Plate.json: /color"},
+        {"unknown class", "Plate", R"({"class": "Materiel", "color": [1, 1, 1]})",
+         "Plate.json: /class: one of the asset classes"},
+        {"number too large in a level", "Level2", R"({"rig": {"position": [0, 0, 1e999]}})",
+         "Level2.json: /rig/position/2: a number in range, found 1e999"},
+        {"key given twice in a screen", "WinScreen", R"({"dim": {}, "dim": {}})",
+         R"(WinScreen.json: /dim: each key once in an object ("dim" is given twice))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir content;
+        CopyContentWith(content, c.file, c.text);
+        const auto result = RunGame({"--check-content", "--content-dir", content.Path().string()});
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), *c.inErr ? 1 : 0)
+            << result.err;
+        if (*c.inErr == '\0') {
+            EXPECT_EQ(result.exitStatus, 0) << result.err;
+            EXPECT_NE(result.out.find("is valid: 36 configuration files and 3 levels checked\n"),
+                      std::string::npos)
+                << result.out;
+            EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+        } else {
+            EXPECT_EQ(result.exitStatus, 2);
+            EXPECT_NE(result.err.find(c.inErr), std::string::npos) << result.err;
+            EXPECT_EQ(result.out, "");
+        }
+    }
+    TempDir empty, save;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--check-content", "--content-dir", empty.Path().string()},
+          {"--headless", "--frames", "3", "--content-dir", empty.Path().string(), "--save-dir",
+           save.Path().string()}}) {
+        const auto result = RunGame(arguments);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.err, "stickfling: no content in " + empty.Path().string() +
+                                  ": it has no config/ folder of .json files (give --content-dir "
+                                  "the game's content folder)\n");
     }
 }
 

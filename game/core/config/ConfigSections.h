@@ -7,8 +7,9 @@
 //
 //     sections.AddSection<PlayerGeneralConfig>("playerGeneralConfig");
 //
-// Every file of every class listed here is also loaded and checked at start-up, including files
-// nothing names yet, so a broken file never waits for the day someone refers to it.
+// Every class listed here is registered with the resource store, which loads and checks every
+// file of it at start-up, including files nothing names yet, so a broken file never waits for
+// the day someone refers to it; a file of a class nobody listed is refused.
 
 #include <string>
 #include <string_view>
@@ -30,11 +31,11 @@ public:
         _sections.push_back({std::move(field), &LoadSection<T>});
         AddChecked<T>();
     }
-    // An asset class whose every file is checked at start-up (its own root, or assets that other
-    // assets name).
+    // An asset class whose every file is checked at start-up (assets that other assets name,
+    // or that a module reads).
     template <class T>
     void AddChecked() {
-        _checks.push_back(&CheckFiles<T>);
+        _classes.push_back(&RegisterClass<T>);
     }
 
     // The root's fields that name sections, in the order added.
@@ -49,10 +50,10 @@ public:
         for (const Section& section : _sections)
             section.load(root[section.field], store);
     }
-    // Loads and checks every file of every class added; throws the first ContentError.
-    void CheckAll(Engine::ResourceStore& store) const {
-        for (const auto check : _checks)
-            check(store);
+    // Makes every class added known to the store's LoadEvery.
+    void RegisterClasses(Engine::ResourceStore& store) const {
+        for (const auto add : _classes)
+            add(store);
     }
 
 private:
@@ -67,12 +68,12 @@ private:
         Configuration::Use<T>(ConfigFields::LoadReferencedAsset<T>(field, store));
     }
     template <class T>
-    static void CheckFiles(Engine::ResourceStore& store) {
-        (void)store.LoadAll<T>();
+    static void RegisterClass(Engine::ResourceStore& store) {
+        store.RegisterClass<T>();
     }
 
     std::vector<Section> _sections;
-    std::vector<void (*)(Engine::ResourceStore&)> _checks;
+    std::vector<void (*)(Engine::ResourceStore&)> _classes;
 };
 
 }  // namespace Game

@@ -32,13 +32,23 @@ void RequireOneRoot(Engine::ResourceStore& store) {
 
 void LoadConfiguration(Engine::GameEngine& engine) {
     Engine::ResourceStore& store = engine.GetResources();
+    if (store.FileCount() == 0)
+        throw Engine::ContentError(
+            "", "",
+            fmt::format("no content in {}: it has no config/ folder of .json files (give "
+                        "--content-dir the game's content folder)",
+                        store.ContentDir().string()));
+    store.RegisterClass<GameConfig>();
+    store.RegisterClass<LevelSystem>();
+    GameConfig::Sections().RegisterClasses(store);
+    // A file of the wrong class is named as such before it could count as a second root or a
+    // missing one.
+    store.CheckClasses();
     RequireOneRoot<GameConfig>(store);
     RequireOneRoot<LevelSystem>(store);
-    // Every file of the roots' classes and of every section's class is checked, also one that
-    // nothing refers to yet, so a broken file never waits for the day someone names it.
-    (void)store.LoadAll<GameConfig>();
-    (void)store.LoadAll<LevelSystem>();
-    GameConfig::Sections().CheckAll(store);
+    // Every file is loaded and checked, also one that nothing refers to yet, so a broken file
+    // never waits for the day someone names it.
+    store.LoadEvery();
     (void)SingletonAsset<GameConfig>::Instance();
     (void)SingletonAsset<LevelSystem>::Instance();
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/core/Resources.h"
 #include "tests/support/TestWorld.h"
@@ -70,6 +71,8 @@ TEST(Resources, BadContentNamesTheFileAndTheField) {
         {R"({"class": "Tuning", "count": 1, "next": "ghost"})", "/next", "the name of a Tuning"},
         {R"({"class": "Tuning", "count": 1, "next": "bad"})", "/",
          "references that do not lead back"},
+        {R"({"class": "Tuning", "count": 1, "count": 2})", "/count", "\"count\" is given twice"},
+        {R"({"class": "Tuning", "count": 1e999})", "/count", "a number in range, found 1e999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -126,6 +129,93 @@ TEST(Resources, ReadsFilesInsideTheContentFolderOnly) {
                 << error.what();
         }
     }
+}
+
+TEST(Resources, LoadEveryRefusesAFileOfAnUnknownClassOrOfAnotherClassThanItsName) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;  // "" for no error
+    };
+    const Case cases[] = {
+        {"one.json", R"({"class": "Tuning", "count": 3})", ""},
+        {"one.json", R"({"class": "Tunning", "count": 3})",
+         R"(/class: one of the asset classes "Other", "Tuning", found "Tunning")"},
+        {"Tuning.json", R"({"class": "Other"})",
+         R"(/class: "Tuning" (the file is named after its class), found "Other")"},
+        {"one.json", R"({"class": "Tuning", "count": 0})", "/count: an integer from 1 to 100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempDir content;
+        content.Write("config/Other.json", R"({"class": "Other"})");
+        const auto file = content.Write(std::string("config/") + c.name, c.text);
+        TestWorld world({.contentDir = content.Path()});
+        Engine::ResourceStore& store = world.GetEngine().GetResources();
+        store.RegisterClass<Tuning>();
+        store.RegisterClass<Other>();
+        try {
+            store.LoadEvery();
+            EXPECT_STREQ(c.expected, "");
+            EXPECT_EQ(store.Load<Tuning>("one")->Count(), 3);
+        } catch (const Engine::ContentError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(file.string() + ": " + c.expected, 0), 0u)
+                << error.what();
+        }
+    }
+}
+
+TEST(ContentFile, OnlyRegularFilesOfAtMost16MiBAreRead) {
+    TempDir dir;
+    const auto fits = dir.Write("fits.json", "[]");
+    std::filesystem::resize_file(fits, Engine::MaxContentFileBytes);  // zeros: read, not parsed
+    EXPECT_EQ(Engine::ReadContentFile(fits).size(), Engine::MaxContentFileBytes);
+    const auto large = dir.Write("large.json", "[]");
+    std::filesystem::resize_file(large, Engine::MaxContentFileBytes + 1);
+    const auto pipe = dir.Path() / "pipe.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::filesystem::path, const char*> refused[] = {
+        {"/dev/zero", "a regular file of at most 16 MiB (it is a character device)"},
+        {dir.Path(), "a regular file of at most 16 MiB (it is a folder)"},
+        {pipe, "a regular file of at most 16 MiB (it is a pipe)"},
+        {large, "a regular file of at most 16 MiB (it is larger)"},
+        {dir.Path() / "none.json", "a readable file (there is no such file)"},
+    };
+    for (const auto& [path, expected] : refused) {
+        SCOPED_TRACE(path);
+        try {
+            (void)Engine::ParseJsonFile(path);
+            ADD_FAILURE() << "read";
+        } catch (const Engine::ContentError& error) {
+            EXPECT_EQ(std::string(error.what()), path.string() + ": /: " + expected);
+        }
+    }
+}
+
+TEST(ContentFile, FaultsTheParserFindsNameTheirPointer) {
+    const std::string deep = std::string(65, '[') + std::string(65, ']');
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"a": {"b": 1, "b": 2}})", R"(/a/b: each key once in an object ("b" is given twice))"},
+        {R"([{"k": 1}, [0, {"k": 1, "k": 1}]])", "/1/1/k: each key once"},
+        {R"({"list": [1, 2, [3, -1e999]]})", "/list/2/1: a number in range, found -1e999"},
+        {deep,
+         "/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
+         "0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: at most 64 levels"},
+        {R"({"a": 1,})", "/: valid JSON (parse error at line 1, column 9"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        try {
+            (void)Engine::ParseJsonText(text, "f.json");
+            ADD_FAILURE() << "parsed";
+        } catch (const Engine::ContentError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("f.json: " + expected, 0), 0u)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(
+        Engine::ParseJsonText(R"({"a": [1, {"b": [2]}], "c": 1e300})", "f.json")["a"][1]["b"][0],
+        2);
 }
 
 TEST(JsonReader, TypedReadsAndChoices) {

@@ -74,8 +74,8 @@ TEST(ThrowConfig, BadValuesNameTheFileAndTheField) {
          "ThrowStickmanDataGirl.json: /colliderRadius: a number above 0"},
         {{{"ThrowStickmanDataGirl", {{"orderPowerValue", 1.5}}}},
          "ThrowStickmanDataGirl.json: /orderPowerValue"},
-        {{{"ThrowStickmanDataGirl", {{"class", "Material"}}}},
-         "a ThrowStickmanData asset named ThrowStickmanDataGirl"},
+        // Loaded as the class it names, like every file, it fails as that class.
+        {{{"ThrowStickmanDataGirl", {{"class", "Material"}}}}, "ThrowStickmanDataGirl.json: /color"},
         {{{"PlayerGeneralConfig", {{"rubberTensionEaseIn", "Wobbly"}}}},
          "PlayerGeneralConfig.json: /rubberTensionEaseIn: an ease curve name"},
         {{{"PlayerGeneralConfig", {{"rotationYLimits", {-200, 10}}}}},
