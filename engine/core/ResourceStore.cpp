@@ -96,32 +96,37 @@ std::size_t ResourceStore::FileCount() {
     return files;
 }
 
-void ResourceStore::CheckClasses() {
+void ResourceStore::LoadRegistered() {
     Index();
-    std::string known;
-    for (const auto& [name, factory] : _classes)
-        known += (known.empty() ? "\"" : ", \"") + name + "\"";
     for (const Entry& entry : _entries) {
-        if (entry.file.empty())
-            continue;
-        const JsonReader classField = JsonReader(entry.json, entry.file.string())["class"];
         const auto named = _classes.find(entry.name);
-        if (named != _classes.end() && named->first != entry.className)
-            classField.Fail(fmt::format("\"{}\" (the file is named after its class), found \"{}\"",
-                                        entry.name, entry.className));
-        if (_classes.find(entry.className) == _classes.end())
-            classField.Fail(
-                fmt::format("one of the asset classes {}, found \"{}\"", known, entry.className));
+        if (entry.file.empty() || named == _classes.end() || named->first == entry.className)
+            continue;
+        JsonReader(entry.json, entry.file.string())["class"].Fail(fmt::format(
+            "\"{}\" (the file is named after its class), found \"{}\"", entry.name,
+            entry.className));
+    }
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (_entries[i].asset || _entries[i].file.empty())
+            continue;
+        const auto factory = _classes.find(_entries[i].className);
+        if (factory != _classes.end())
+            Materialise(i, factory->second());
     }
 }
 
 void ResourceStore::LoadEvery() {
-    // Every class first, so that a file of the wrong class is named as such rather than as a
-    // field it lacks.
-    CheckClasses();
-    for (std::size_t i = 0; i < _entries.size(); ++i)
-        if (!_entries[i].asset && !_entries[i].file.empty())
-            Materialise(i, _classes.find(_entries[i].className)->second());
+    Index();
+    std::string known;
+    for (const auto& [name, factory] : _classes)
+        known += (known.empty() ? "\"" : ", \"") + name + "\"";
+    // Every class first, so that a file of an unknown class is named as such rather than as a
+    // field some other file lacks.
+    for (const Entry& entry : _entries)
+        if (!entry.file.empty() && _classes.find(entry.className) == _classes.end())
+            JsonReader(entry.json, entry.file.string())["class"].Fail(
+                fmt::format("one of the asset classes {}, found \"{}\"", known, entry.className));
+    LoadRegistered();
 }
 
 Asset& ResourceStore::Materialise(std::size_t index, std::unique_ptr<Asset> fresh) {

@@ -75,13 +75,13 @@ public:
         _classes.insert_or_assign(TypeOf<T>().Name(),
                                   [] { return std::unique_ptr<Asset>(std::make_unique<T>()); });
     }
-    // Throws a ContentError at the "class" of the first file whose class is not registered, or
-    // that is named after a registered class and holds another (PhysicsSettings.json must hold
-    // the PhysicsSettings).
-    void CheckClasses();
-    // CheckClasses, then loads (and so validates) every asset file not loaded yet, in path
-    // order, so that a broken file is found at start-up rather than the day something asks for
-    // it. Throws the first ContentError.
+    // Loads (and so validates) every file of a registered class not loaded yet, in path order,
+    // so that a broken file is found at start-up rather than the day something asks for it.
+    // First, a file named after a registered class must hold that class (PhysicsSettings.json
+    // holds the PhysicsSettings). Throws the first ContentError, at the file's "class" for a
+    // file of the wrong class.
+    void LoadRegistered();
+    // The same for every file: a file whose class is not registered is refused at its "class".
     void LoadEvery();
 
     // The bytes of the file at `path` inside the content folder ("fonts/DejaVuSans.ttf").

@@ -2,12 +2,18 @@
 
 #include "engine/core/GameEngine.h"
 #include "game/content/GameTemplates.h"
+#include "game/content/Skeleton.h"
 #include "game/flow/config/ConfigurationLoader.h"
 
 namespace Game {
 
 ContentSummary LoadAndCheckContent(Engine::GameEngine& engine) {
+    Engine::ResourceStore& store = engine.GetResources();
+    // The content's own asset classes; the configuration registers the rest.
+    store.RegisterClass<Skeleton>();
     LoadConfiguration(engine);
+    // Whatever the configuration did not list: a file of a class nobody registered is refused.
+    store.LoadEvery();
     ContentSummary summary;
     summary.configurationFiles = engine.GetResources().FileCount();
     summary.levels = RegisterGameTemplates(engine).size();

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up check of the shipped data: every configuration file under content/config loads
-// and validates (whatever its class, also one nothing refers to yet), the game's templates are
+// and validates as its class (also one nothing refers to yet; a class the game does not know is
+// refused), the game's templates are
 // registered from content/board, content/ui and content/levels (each file read and checked),
 // and every level the LevelSystem names is one of them. The app runs it before anything else
 // reads content, and `stickfling --check-content` runs only it.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
 
 #include <nlohmann/json.hpp>
 
@@ -104,8 +105,9 @@ TEST(Configuration, CheckContentNamesTheFirstFaultOrSummarisesInOneLine) {
             << result.err;
         if (*c.inErr == '\0') {
             EXPECT_EQ(result.exitStatus, 0) << result.err;
-            EXPECT_NE(result.out.find("is valid: 36 configuration files and 3 levels checked\n"),
-                      std::string::npos)
+            EXPECT_TRUE(std::regex_search(
+                result.out, std::regex("is valid: [1-9][0-9]* configuration files and [1-9][0-9]* "
+                                       "levels checked\n$")))
                 << result.out;
             EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
         } else {

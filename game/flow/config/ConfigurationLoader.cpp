@@ -41,14 +41,11 @@ void LoadConfiguration(Engine::GameEngine& engine) {
     store.RegisterClass<GameConfig>();
     store.RegisterClass<LevelSystem>();
     GameConfig::Sections().RegisterClasses(store);
-    // A file of the wrong class is named as such before it could count as a second root or a
-    // missing one.
-    store.CheckClasses();
     RequireOneRoot<GameConfig>(store);
     RequireOneRoot<LevelSystem>(store);
-    // Every file is loaded and checked, also one that nothing refers to yet, so a broken file
-    // never waits for the day someone names it.
-    store.LoadEvery();
+    // Every file of these classes is loaded and checked, also one that nothing refers to yet, so
+    // a broken file never waits for the day someone names it.
+    store.LoadRegistered();
     (void)SingletonAsset<GameConfig>::Instance();
     (void)SingletonAsset<LevelSystem>::Instance();
 }

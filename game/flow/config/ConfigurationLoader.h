@@ -3,9 +3,9 @@
 // configuration value; a ContentError from it is the one line the app prints before it exits
 // with status 2.
 //
-//   LoadConfiguration(engine)       after the engine is made: every file under content/config
-//                                   loads and validates as the class it names (which must be
-//                                   one the game knows), the two roots (GameConfig and
+//   LoadConfiguration(engine)       after the engine is made: every file under content/config of
+//                                   a class the configuration lists (the roots, every section's,
+//                                   every AddChecked one) loads and validates, the two roots (GameConfig and
 //                                   LevelSystem) must exist exactly once each, and both are
 //                                   cached for SingletonAsset<T>::Instance(); each section the
 //                                   root names is then Configuration::Get<T>().
@@ -19,8 +19,8 @@ class GameEngine;
 namespace Game {
 
 // Throws the first Engine::ContentError found: no configuration at all ("no content in DIR"), a
-// file that is not valid JSON, of an unknown class or (named after a class) of another class, a
-// field of the wrong type, out of range or unknown, a name of no asset, or a root missing or
+// file that is not valid JSON or (named after a class) of another class, a field of the wrong
+// type, out of range or unknown, a name of no asset, or a root missing or
 // doubled (that error names the content's config folder).
 void LoadConfiguration(Engine::GameEngine& engine);
 // Throws an Engine::ContentError naming LevelSystem's file and the entry of the first level
