@@ -102,9 +102,9 @@ void ResourceStore::LoadRegistered() {
         const auto named = _classes.find(entry.name);
         if (entry.file.empty() || named == _classes.end() || named->first == entry.className)
             continue;
-        JsonReader(entry.json, entry.file.string())["class"].Fail(fmt::format(
-            "\"{}\" (the file is named after its class), found \"{}\"", entry.name,
-            entry.className));
+        JsonReader(entry.json, entry.file.string())["class"].Fail(
+            fmt::format("\"{}\" (the file is named after its class), found \"{}\"", entry.name,
+                        entry.className));
     }
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         if (_entries[i].asset || _entries[i].file.empty())

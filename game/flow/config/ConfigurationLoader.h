@@ -5,10 +5,10 @@
 //
 //   LoadConfiguration(engine)       after the engine is made: every file under content/config of
 //                                   a class the configuration lists (the roots, every section's,
-//                                   every AddChecked one) loads and validates, the two roots (GameConfig and
-//                                   LevelSystem) must exist exactly once each, and both are
-//                                   cached for SingletonAsset<T>::Instance(); each section the
-//                                   root names is then Configuration::Get<T>().
+//                                   every AddChecked one) loads and validates, the two roots
+//                                   (GameConfig and LevelSystem) must exist exactly once each, and
+//                                   both are cached for SingletonAsset<T>::Instance(); each section
+//                                   the root names is then Configuration::Get<T>().
 //   ValidateLevelTemplates(engine)  after game content has registered its object templates:
 //                                   every level template LevelSystem names must be registered.
 

@@ -75,7 +75,8 @@ TEST(ThrowConfig, BadValuesNameTheFileAndTheField) {
         {{{"ThrowStickmanDataGirl", {{"orderPowerValue", 1.5}}}},
          "ThrowStickmanDataGirl.json: /orderPowerValue"},
         // Loaded as the class it names, like every file, it fails as that class.
-        {{{"ThrowStickmanDataGirl", {{"class", "Material"}}}}, "ThrowStickmanDataGirl.json: /color"},
+        {{{"ThrowStickmanDataGirl", {{"class", "Material"}}}},
+         "ThrowStickmanDataGirl.json: /color"},
         {{{"PlayerGeneralConfig", {{"rubberTensionEaseIn", "Wobbly"}}}},
          "PlayerGeneralConfig.json: /rubberTensionEaseIn: an ease curve name"},
         {{{"PlayerGeneralConfig", {{"rotationYLimits", {-200, 10}}}}},
