@@ -68,8 +68,7 @@ std::vector<unsigned char> ResourceStore::ReadBytes(const std::filesystem::path&
     if (!std::filesystem::is_regular_file(file, error))
         throw ContentError(file.string(), "", "a file (it is missing or not a regular file)");
     const std::string text = ReadContentFile(file);
-    const std::vector<unsigned char> bytes(text.begin(), text.end());
-    return bytes;
+    return {text.begin(), text.end()};
 }
 
 std::vector<std::size_t> ResourceStore::IndicesOf(std::string_view className) {
