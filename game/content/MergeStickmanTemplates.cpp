@@ -1,5 +1,6 @@
 #include "game/content/MergeStickmanTemplates.h"
 
+#include "game/content/PowerBadges.h"
 #include "game/content/Skeleton.h"
 
 #include "engine/render/Mesh.h"
@@ -103,7 +104,8 @@ Measures MeasuresOf(const MergeStickmanBody& b) {
 }
 
 template <class TKind>
-void BuildMergeStickman(Engine::GameObject& root, const MergeStickmanBody& b) {
+void BuildMergeStickman(Engine::GameObject& root, const MergeStickmanBody& b,
+                        MergeStickmanType type) {
     Engine::GameEngine& engine = root.GetEngine();
     const Measures measures = MeasuresOf(b);
     const Skeleton& skeleton =
@@ -168,6 +170,8 @@ void BuildMergeStickman(Engine::GameObject& root, const MergeStickmanBody& b) {
     if (const SkeletonJoint* hang = skeleton.Joint("Hang"))
         Joint(mover, boneNamed(hang->connectedTo).body, *hang, measures);
     Engine::GameObject& raySource = engine.CreateGameObject("RaySource", &mover.GetTransform());
+    // Above the head, where the player's eye goes to compare two stickmen.
+    AddPowerBadge(root.GetTransform(), {0.0f, h + 0.3f, 0.0f}, type);
 
     auto& bodyPoints = root.AddComponent<BodyPointsMergeStickman>();
     auto& motion = root.AddComponent<MotionMergeStickmanView>();
@@ -200,7 +204,7 @@ void Register(Engine::GameEngine& engine, const MergeStickmanConfig& config,
     const MergeStickmanBody body = config.GetStickmanBody(type);
     engine.GetTemplates().Register(
         {Engine::TypeOf<TKind>().Name(),
-         [body](Engine::GameObject& root) { BuildMergeStickman<TKind>(root, body); }});
+         [body, type](Engine::GameObject& root) { BuildMergeStickman<TKind>(root, body, type); }});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/FloatingText.h"
 #include "game/content/Looks.h"
 #include "game/content/MergeStickmanTemplates.h"
+#include "game/content/PowerBadges.h"
 #include "game/core/config/Configuration.h"
 #include "game/merge/MergeStickmanConfig.h"
 #include "game/throwing/DeactivateTriggerView.h"
@@ -188,8 +189,8 @@ void AddPart(Engine::Transform& body, const char* name, const glm::vec3& center,
 
 template <class TKind>
 void BuildThrowStickman(Engine::GameObject& root, const MergeStickmanBody& b,
-                        const Engine::Ref<ThrowStickmanData>& data,
-                        const std::string& materialName) {
+                        const Engine::Ref<ThrowStickmanData>& data, const std::string& materialName,
+                        MergeStickmanType type) {
     Engine::GameEngine& engine = root.GetEngine();
     const float h = b.height;
     const float hipY = 0.45f * h;
@@ -203,6 +204,8 @@ void BuildThrowStickman(Engine::GameObject& root, const MergeStickmanBody& b,
         engine.GetResources().Load<Engine::Material>(materialName);
 
     root.SetLayer(kThrowStickmanLayer);
+    // At the feet: in the rig that is below the pouch, clear of the view of the structure.
+    AddPowerBadge(root.GetTransform(), {0.0f, -0.12f, 0.0f}, type);
     auto& controller = root.AddComponent<TKind>();
     controller.SetStickmanData(data.Get());
 
@@ -274,8 +277,8 @@ void RegisterStickman(Engine::GameEngine& engine, const MergeStickmanConfig& bod
     const MergeStickmanBody body = bodies.GetStickmanBody(type);
     const std::string material = kind + "MergeStickman";
     engine.GetTemplates().Register(
-        {kind + "ThrowStickman", [body, data, material](Engine::GameObject& root) {
-             BuildThrowStickman<TKind>(root, body, data, material);
+        {kind + "ThrowStickman", [body, data, material, type](Engine::GameObject& root) {
+             BuildThrowStickman<TKind>(root, body, data, material, type);
          }});
 }
 

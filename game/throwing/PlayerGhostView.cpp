@@ -4,6 +4,7 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/merge/PowerBadge.h"
 #include "game/throwing/BaseThrowStickmanController.h"
 
 namespace Game {
@@ -46,6 +47,9 @@ void PlayerGhostView::OnLoad(BaseThrowStickmanController& stickman) {
 void PlayerGhostView::OnShooted(BaseThrowStickmanController& stickman) {
     if (_ghost.Get() == &stickman)
         Restore();
+    // The badge belongs to the rig's view of it; in flight the body is what counts.
+    if (auto* badge = stickman.GetGameObject().GetComponentInChildren<PowerBadge>())
+        badge->GetGameObject().SetActive(false);
 }
 
 void PlayerGhostView::Restore() {

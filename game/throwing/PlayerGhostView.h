@@ -2,7 +2,8 @@
 // PlayerGhostView: the stickman waiting in the rig shows through. From its loading until its
 // throw, every renderer of the loaded stickman draws with a see-through twin of its material
 // (the same colour at kGhostAlpha), so the structure and the end of the preview arc behind it
-// always stay visible, whatever its size; the throw turns it solid again. The twins live in the
+// always stay visible, whatever its size; the throw turns it solid again and puts its power
+// badge (PowerBadge, at its feet) away. The twins live in the
 // resource store, one per material, named "<material> (ghost)".
 
 #include <vector>

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/events/Events.h"
 #include "game/merge/MergeStickmanKinds.h"
+#include "game/merge/PowerBadge.h"
 #include "game/throwing/LaunchPoint.h"
 #include "game/throwing/PlayerHoldHintView.h"
 #include "game/throwing/PlayerRubberView.h"
@@ -184,7 +185,7 @@ TEST(RigQueue, TheLastThrowReportsTheShotThenTheEmptyRigThenNoneLeft) {
     EXPECT_TRUE(world.Bus().raised.empty());
 }
 
-TEST(RigQueue, TheStickmanWaitingInTheRigShowsThroughAndTurnsSolidWhenThrown) {
+TEST(RigQueue, TheStickmanWaitingInTheRigShowsThroughWithItsPowerAndTurnsSolidWhenThrown) {
     ThrowWorld world;
     PlayerController& rig = world.Rig();
     Raise(LevelEvents::OnInitStickmanContainer({kGirl, kGirl}));
@@ -211,6 +212,10 @@ TEST(RigQueue, TheStickmanWaitingInTheRigShowsThroughAndTurnsSolidWhenThrown) {
     BaseThrowStickmanController* second = ThrowWorld::Loaded(rig);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(seeThrough(*second)) << "the next one waits as a ghost";
+    const auto* badge = first->GetGameObject().GetComponentInChildren<PowerBadge>(true);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->GetGameObject().ActiveInHierarchy()) << "its power badge stays behind";
+    EXPECT_TRUE(second->GetGameObject().GetComponentInChildren<PowerBadge>() != nullptr);
     const std::vector<const Engine::Material*> thrown = materialsOf(*first);
     ASSERT_FALSE(thrown.empty());
     for (const Engine::Material* material : thrown) {
