@@ -1,6 +1,7 @@
 #include "engine/physics/CharacterJoint.h"
 
 #include "engine/core/GameEngine.h"
+#include "engine/physics/detail/Definitions.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
 namespace Engine {
@@ -29,26 +30,32 @@ void CharacterJoint::SetConnectedBody(Rigidbody* body) {
     Changed();
 }
 void CharacterJoint::SetAnchor(const glm::vec3& anchor) {
+    detail::RequireFinite("CharacterJoint::SetAnchor", anchor);
     _anchor = anchor;
     Changed();
 }
 void CharacterJoint::SetAxis(const glm::vec3& axis) {
+    detail::RequireDirection("CharacterJoint::SetAxis", axis);
     _axis = axis;
     Changed();
 }
 void CharacterJoint::SetSwingAxis(const glm::vec3& swingAxis) {
+    detail::RequireDirection("CharacterJoint::SetSwingAxis", swingAxis);
     _swingAxis = swingAxis;
     Changed();
 }
 void CharacterJoint::SetSwing1Limit(float degrees) {
+    detail::RequireLimit("CharacterJoint::SetSwing1Limit", degrees);
     _swing1 = degrees;
     Changed();
 }
 void CharacterJoint::SetSwing2Limit(float degrees) {
+    detail::RequireLimit("CharacterJoint::SetSwing2Limit", degrees);
     _swing2 = degrees;
     Changed();
 }
 void CharacterJoint::SetTwistLimit(float degrees) {
+    detail::RequireLimit("CharacterJoint::SetTwistLimit", degrees);
     _twist = degrees;
     Changed();
 }

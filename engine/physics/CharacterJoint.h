@@ -22,6 +22,8 @@ class PhysicsWorld;
 struct JointEntry;
 }  // namespace detail
 
+// Axes are finite and not zero, limits from 0 to 180 degrees: other values throw
+// InvalidOperationError where they are set.
 class CharacterJoint final : public Component {
 public:
     Rigidbody* ConnectedBody() const { return _connectedBody.Get(); }

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/GameEngine.h"
+#include "engine/physics/detail/Definitions.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
 namespace Engine {
@@ -34,26 +35,31 @@ void Collider::SetIsTrigger(bool isTrigger) {
 }
 
 void Collider::SetCenter(const glm::vec3& center) {
+    detail::RequireFinite("Collider::SetCenter", center);
     _center = center;
     MarkShapeChanged();
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {
+    detail::RequireNotNegative("BoxCollider::SetSize", size, "a size of 0 or more on every axis");
     _size = size;
     MarkShapeChanged();
 }
 
 void SphereCollider::SetRadius(float radius) {
+    detail::RequireNotNegative("SphereCollider::SetRadius", radius, "a radius of 0 or more");
     _radius = radius;
     MarkShapeChanged();
 }
 
 void CapsuleCollider::SetRadius(float radius) {
+    detail::RequireNotNegative("CapsuleCollider::SetRadius", radius, "a radius of 0 or more");
     _radius = radius;
     MarkShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
+    detail::RequireNotNegative("CapsuleCollider::SetHeight", height, "a height of 0 or more");
     _height = height;
     MarkShapeChanged();
 }

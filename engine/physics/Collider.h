@@ -28,6 +28,8 @@ class PhysicsWorld;
 struct ColliderEntry;
 }  // namespace detail
 
+// Sizes, radii and heights are finite and 0 or more, the centre finite: other values throw
+// InvalidOperationError where they are set.
 class Collider : public Component {
 public:
     bool IsTrigger() const { return _isTrigger; }

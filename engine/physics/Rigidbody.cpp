@@ -1,9 +1,11 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameEngine.h"
 #include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/Definitions.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
 namespace Engine {
@@ -27,7 +29,7 @@ void Rigidbody::Changed() {
 }
 
 void Rigidbody::SetMass(float mass) {
-    if (!(mass > 0.0f))
+    if (!(mass > 0.0f && std::isfinite(mass)))
         throw InvalidOperationError("Rigidbody::SetMass: give a mass above 0 kg (got " +
                                     std::to_string(mass) + ")");
     _mass = mass;
@@ -50,11 +52,14 @@ void Rigidbody::SetUseGravity(bool useGravity) {
 }
 
 void Rigidbody::SetDrag(float drag) {
+    detail::RequireNotNegative("Rigidbody::SetDrag", drag, "a drag of 0 or more per second");
     _drag = drag;
     Changed();
 }
 
 void Rigidbody::SetAngularDrag(float angularDrag) {
+    detail::RequireNotNegative("Rigidbody::SetAngularDrag", angularDrag,
+                               "an angular drag of 0 or more per second");
     _angularDrag = angularDrag;
     Changed();
 }

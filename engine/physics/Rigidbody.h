@@ -82,6 +82,8 @@ public:
     bool UseGravity() const { return _useGravity; }
     void SetUseGravity(bool useGravity);
     // Linear and angular drag per second: each step keeps 1 / (1 + drag * dt) of the speed.
+    // Drags are finite and 0 or more, the mass finite and above 0: other values throw
+    // InvalidOperationError where they are set.
     float Drag() const { return _drag; }
     void SetDrag(float drag);
     float AngularDrag() const { return _angularDrag; }

@@ -2,6 +2,9 @@
 // continuous collision detection, joints, and removal on destruction.
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -238,6 +241,75 @@ TEST_F(PhysicsTest, DestroyedObjectsLeaveTheWorldAndSteppingGoesOn) {
     world.StepFrames(20);
     EXPECT_EQ(physics.BodyCount(), 0u);
     EXPECT_EQ(physics.ColliderCount(), 2u);  // the ground and C's now static sphere
+}
+
+// A setting Bullet cannot use is refused where it is made, naming the call, and the body keeps
+// its last good value.
+TEST_F(PhysicsTest, SettingsBulletCannotUseAreRefusedWhereTheyAreMade) {
+    const float nan = std::nanf("");
+    Engine::GameObject& object = Sphere("Body", {0, 2, 0});
+    Rigidbody& body = object.AddComponent<Rigidbody>();
+    auto& box = world.Create("Box").AddComponent<Engine::BoxCollider>();
+    auto& capsule = world.Create("Capsule").AddComponent<Engine::CapsuleCollider>();
+    auto& joint = Sphere("Joint", {0, 3, 0}).AddComponent<Engine::CharacterJoint>();
+    struct Case {
+        const char* call;
+        std::function<void()> set;
+    };
+    const std::vector<Case> refused = {
+        {"Rigidbody::SetMass", [&] { body.SetMass(nan); }},
+        {"Rigidbody::SetMass", [&] { body.SetMass(INFINITY); }},
+        {"Rigidbody::SetDrag", [&] { body.SetDrag(-0.5f); }},
+        {"Rigidbody::SetDrag", [&] { body.SetDrag(nan); }},
+        {"Rigidbody::SetAngularDrag", [&] { body.SetAngularDrag(-1.0f); }},
+        {"Collider::SetCenter",
+         [&] {
+             box.SetCenter({0, nan, 0});
+         }},
+        {"BoxCollider::SetSize",
+         [&] {
+             box.SetSize({1, -1, 1});
+         }},
+        {"BoxCollider::SetSize",
+         [&] {
+             box.SetSize({1, INFINITY, 1});
+         }},
+        {"SphereCollider::SetRadius",
+         [&] { object.GetComponent<Engine::SphereCollider>()->SetRadius(-0.1f); }},
+        {"CapsuleCollider::SetRadius", [&] { capsule.SetRadius(nan); }},
+        {"CapsuleCollider::SetHeight", [&] { capsule.SetHeight(-2.0f); }},
+        {"CharacterJoint::SetAxis",
+         [&] {
+             joint.SetAxis({0, 0, 0});
+         }},
+        {"CharacterJoint::SetSwingAxis",
+         [&] {
+             joint.SetSwingAxis({nan, 1, 0});
+         }},
+        {"CharacterJoint::SetAnchor",
+         [&] {
+             joint.SetAnchor({INFINITY, 0, 0});
+         }},
+        {"CharacterJoint::SetSwing1Limit", [&] { joint.SetSwing1Limit(-5.0f); }},
+        {"CharacterJoint::SetTwistLimit", [&] { joint.SetTwistLimit(200.0f); }},
+    };
+    for (const Case& c : refused) {
+        try {
+            c.set();
+            ADD_FAILURE() << c.call << " took a value it cannot use";
+        } catch (const Engine::InvalidOperationError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.call), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(body.Drag(), 0.0f);
+    EXPECT_EQ(box.Size(), glm::vec3(1.0f));
+    EXPECT_EQ(joint.TwistLimit(), 20.0f);
+    // The edges of what is allowed are taken.
+    body.SetDrag(0.0f);
+    box.SetSize({0, 0, 0});
+    joint.SetSwing2Limit(180.0f);
+    world.StepFrames(5);
+    EXPECT_TRUE(std::isfinite(object.GetTransform().Position().y));
 }
 
 }  // namespace
