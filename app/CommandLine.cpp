@@ -67,7 +67,25 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
                    "Write generated level N (past the hand-made ones) as a level file to --out "
                    "FILE, then stop")
         ->check(CLI::Range(1, 1000000));
-    app.add_option("--out", options.out, "Where --write-level writes");
+    app.add_option("--out", options.out,
+                   "Where --write-level writes its level file, --autoplay its JSON records of the "
+                   "levels won, and --balance its report's folder");
+    app.add_flag("--autoplay", options.autoplay,
+                 "Let the bot play, through the screen as a player does: a line per level won");
+    CLI::Option* levels =
+        app.add_option("--levels", options.levels,
+                       "With --autoplay: stop once N levels are won; with --balance: levels a run")
+            ->check(CLI::Range(1, 100000));
+    app.add_option("--record", options.record,
+                   "In a window: write the session as an input script with each frame's time, "
+                   "which a headless run plays back frame for frame");
+    app.add_flag("--balance", options.balance,
+                 "Run the bot over many seeds and write balance.json and index.html to --out DIR");
+    app.add_option("--runs", options.runs, "With --balance: runs (seeds 1 to N, default 20)")
+        ->check(CLI::Range(1, 10000));
+    app.add_option("--jobs", options.jobs,
+                   "With --balance: runs at a time, one process each (default 4)")
+        ->check(CLI::Range(1, 64));
 
     app.add_option("--audio-out", options.audioOut,
                    "Write the run's sound to this WAV file instead of playing it (a headless run "
@@ -113,11 +131,33 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
         err << "stickfling: --screenshot-at needs --screenshot FILE\n\n" << app.help();
         return {std::nullopt, 2};
     }
+    if (levels->count() > 0 && !options.autoplay && !options.balance) {
+        err << "stickfling: --levels goes with --autoplay or --balance\n\n" << app.help();
+        return {std::nullopt, 2};
+    }
+    if (options.balance && options.out.empty()) {
+        err << "stickfling: --balance needs --out DIR for its report\n\n" << app.help();
+        return {std::nullopt, 2};
+    }
+    if (options.balance && options.levels == 0)
+        options.levels = 60;
+    if (!options.record.empty() && (options.headless || options.autoplay)) {
+        err << "stickfling: --record records a player in a window: leave out --headless and "
+               "--autoplay\n\n"
+            << app.help();
+        return {std::nullopt, 2};
+    }
+    if (options.autoplay && options.headless && options.levels == 0 && options.frames == 0) {
+        err << "stickfling: --autoplay --headless needs --levels N (or --frames N) to end\n\n"
+            << app.help();
+        return {std::nullopt, 2};
+    }
     if (options.writeLevel > 0 && options.out.empty()) {
         err << "stickfling: --write-level N needs --out FILE\n\n" << app.help();
         return {std::nullopt, 2};
     }
-    if (options.headless && options.frames == 0 && options.inputScript.empty()) {
+    if (options.headless && options.frames == 0 && options.inputScript.empty() &&
+        !options.autoplay) {
         err << "stickfling: --headless needs --frames N (or an --input-script to play)\n\n"
             << app.help();
         return {std::nullopt, 2};

@@ -36,6 +36,16 @@ struct CommandLine {
     // A WAV file to write the run's sound to instead of playing it; empty: a window plays it on
     // the sound device, a headless run plays it to nowhere.
     std::string audioOut;
+    // Let the autoplay bot play (headless or in a window) until it has won `levels` levels (0:
+    // until the window is closed, or the frame limit).
+    bool autoplay = false;
+    int levels = 0;
+    // A window's session written as an input script with each frame's time.
+    std::string record;
+    // The balance report: `runs` autoplay runs of `levels` levels, `jobs` at a time, into `out`.
+    bool balance = false;
+    int runs = 20;
+    int jobs = 4;
     // Write generated level N (1-based, past the level list) as a level file to `out`, and stop.
     int writeLevel = 0;
     // Where a tool writes what it makes (a level file, a report's folder).

@@ -16,6 +16,7 @@
 #include "game/merge/board/PlateController.h"
 #include "game/screens/UIController.h"
 #include "game/structure/BuildStickmanController.h"
+#include "game/throwing/BaseThrowStickmanController.h"
 #include "game/throwing/TargetSphere.h"
 
 namespace App {
@@ -58,6 +59,8 @@ void ReadWidgets(Engine::GameEngine& engine, SeenScreen& seen) {
         const Engine::UiRect area = rect->ScreenRect();
         widget.rect = {area.min.x, area.min.y, area.size.x, area.size.y};
         widget.interactable = button != nullptr && button->IsHitTarget();
+        if (image != nullptr)
+            widget.fill = image->FillAmount();
         seen.widgets.push_back(std::move(widget));
     }
     const auto* canvas = ui->GetGameObject().GetComponent<Engine::Canvas>();
@@ -106,6 +109,15 @@ void ReadStructure(Engine::GameEngine& engine, const Engine::Camera& camera, See
         const glm::vec3 point = camera.WorldToScreenPoint(figure->GetTransform().Position());
         if (point.z > 0.0f)
             seen.standingFigures.push_back(point);
+    }
+    for (const auto* stickman : engine.FindObjectsOfType<Game::BaseThrowStickmanController>()) {
+        if (!stickman->IsLimitsActivated())
+            continue;
+        const Engine::Ref<Engine::Transform> body = stickman->GetBodyCenter();
+        const glm::vec3 at = body ? body->Position() : stickman->GetTransform().Position();
+        const glm::vec3 point = camera.WorldToScreenPoint(at);
+        if (point.z > 0.0f)
+            seen.thrownStickmen.push_back(point);
     }
     for (const auto* marker : engine.FindObjectsOfType<Game::TargetSphere>()) {
         const Engine::MeshRenderer* look = marker->GetTargetSphereMR();

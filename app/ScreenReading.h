@@ -30,6 +30,8 @@ struct SeenWidget {
     glm::vec4 rect{0.0f};
     // A button a press can land on now.
     bool interactable = false;
+    // How much of an image is filled (a bar), 0 to 1; 1 for other widgets.
+    float fill = 1.0f;
 
     glm::vec2 Centre() const { return {rect.x + rect.z / 2, rect.y + rect.w / 2}; }
 };
@@ -61,6 +63,8 @@ struct SeenScreen {
     std::vector<glm::vec3> standingFigures;
     // The preview's landing marker while it is shown.
     std::optional<glm::vec2> aimMarker;
+    // Stickmen thrown and still in play (flying, or lying where they landed): x, y and depth.
+    std::vector<glm::vec3> thrownStickmen;
 
     // The first widget shown of that name (on that screen, when given), or nullptr.
     const SeenWidget* Find(std::string_view name, std::string_view screen = {}) const;

@@ -17,6 +17,7 @@ Engine::EngineOptions EngineOptionsOf(const SessionParts& parts) {
     return {
         .contentDir = parts.contentDir,
         .fixedFrameTime = parts.fixedFrameTime,
+        .frameTimes = parts.frameTimes,
         .seed = parts.seed,
         .maximumDeltaTime = Session::MaximumFrameTime,
     };

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/GameEngine.h"
@@ -30,6 +31,8 @@ struct SessionParts {
     // A fixed frame time (headless runs: the same input is the same run), or none to run on
     // measured real time.
     std::optional<float> fixedFrameTime;
+    // The length of each frame from the first, as a recording stepped them (a replay).
+    std::vector<float> frameTimes;
     std::uint32_t seed = 0;
     // Where progress is kept; null keeps it in memory.
     std::unique_ptr<Engine::KeyValueStore> store;

@@ -15,6 +15,9 @@
 #include <optional>
 #include <thread>
 
+#include <fmt/format.h>
+
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/LevelTools.h"
 #include "app/Report.h"
@@ -22,6 +25,7 @@
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/audio/WavAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/input/RecordingInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/EglOffscreenContext.h"
@@ -63,8 +67,13 @@ struct DesktopRun {
     App::SessionParts parts;
     // Set in a window: the source that hears the window close. Owned by the input module.
     const Engine::SdlInputSource* window = nullptr;
-    // The last frame of the input script (0 without one).
+    // The last frame of the input script (0 without one), and the frames it recorded.
     std::int64_t scriptEnd = 0;
+    std::int64_t scriptFrames = 0;
+    // The autoplay bot, when it plays; the recorder of a window's session. Owned by the input
+    // module.
+    App::AutoplayBot* bot = nullptr;
+    Engine::RecordingInputSource* recorder = nullptr;
 };
 
 // Where the sound goes: the WAV file asked for; else, in a window, the sound device, or silence
@@ -97,18 +106,37 @@ DesktopRun ChooseParts(const App::CommandLine& options, const std::filesystem::p
         run.parts.store = Engine::SqliteKeyValueStore::Open(saveDir);
         auto mouse = std::make_unique<Engine::SdlInputSource>(window->WindowId());
         run.window = mouse.get();
-        run.parts.input = std::move(mouse);
+        if (options.autoplay) {
+            auto bot = std::make_unique<App::AutoplayBot>(screen, options.levels, options.seed);
+            run.bot = bot.get();
+            run.parts.input = std::make_unique<App::BotInWindow>(std::move(mouse), std::move(bot));
+        } else if (!options.record.empty()) {
+            auto recorder = std::make_unique<Engine::RecordingInputSource>(std::move(mouse));
+            run.recorder = recorder.get();
+            run.parts.input = std::move(recorder);
+        } else {
+            run.parts.input = std::move(mouse);
+        }
         run.parts.graphics = std::move(window);
         return run;
     }
     run.parts.store = Engine::SqliteKeyValueStore::Open(saveDir);
     run.parts.fixedFrameTime = 1.0f / static_cast<float>(options.fps);
-    auto script = std::make_unique<Engine::ScriptedInputSource>(
-        options.inputScript.empty()
-            ? Engine::ScriptedInputSource(screen)
-            : Engine::ScriptedInputSource::Load(options.inputScript, screen));
-    run.scriptEnd = script->LastFrame();
-    run.parts.input = std::move(script);
+    if (options.autoplay) {
+        auto bot = std::make_unique<App::AutoplayBot>(screen, options.levels, options.seed);
+        run.bot = bot.get();
+        run.parts.input = std::move(bot);
+    } else {
+        auto script = std::make_unique<Engine::ScriptedInputSource>(
+            options.inputScript.empty()
+                ? Engine::ScriptedInputSource(screen)
+                : Engine::ScriptedInputSource::Load(options.inputScript, screen));
+        run.scriptEnd = script->LastFrame();
+        // A recording replays its own frame times, frame for frame.
+        run.parts.frameTimes = script->FrameTimes();
+        run.scriptFrames = static_cast<std::int64_t>(run.parts.frameTimes.size());
+        run.parts.input = std::move(script);
+    }
     if (!options.screenshot.empty())
         run.parts.graphics = Engine::EglOffscreenContext::Create();
     return run;
@@ -132,9 +160,12 @@ int RunWindowed(Engine::GameEngine& engine, const Engine::SdlInputSource& window
     return ran;
 }
 
-int HeadlessFrames(const App::CommandLine& options, std::int64_t scriptEnd) {
+int HeadlessFrames(const App::CommandLine& options, std::int64_t scriptEnd,
+                   std::int64_t scriptFrames) {
     if (options.frames > 0)
         return options.frames;
+    if (scriptFrames > 0)
+        return static_cast<int>(scriptFrames);
     if (!options.inputScript.empty())
         return static_cast<int>(scriptEnd) + SettleSeconds * options.fps;
     return DefaultHeadlessFrames;
@@ -161,6 +192,19 @@ int Finish(App::Session& session, const App::CommandLine& options, const Desktop
     // The report shows the game as the player left it, before quitting clears anything.
     if (!options.report.empty())
         App::WriteReport(options.report, App::BuildReport(engine, ran));
+    if (run.recorder != nullptr) {
+        run.recorder->Save(
+            options.record,
+            fmt::format(
+                "Recorded in a window with --seed {}: {} frames. Replay with the save as it "
+                "was before: stickfling --headless --seed {} --input-script FILE",
+                options.seed, run.recorder->FramesRecorded(), options.seed));
+        if (run.recorder->ScreenChanged())
+            std::cerr << "stickfling: --record: the window changed its size during the "
+                         "recording; a replay runs on the first size and may differ\n";
+        std::cout << "stickfling: recorded " << run.recorder->FramesRecorded() << " frames in "
+                  << options.record << "\n";
+    }
     session.Quit();
     std::cout << "stickfling: ran " << ran
               << (run.window != nullptr ? " frames in a window" : " frames headless") << " (seed "
@@ -189,14 +233,41 @@ int Play(const App::CommandLine& options) {
     if (options.screenshotAt > 0)
         session.GetRenderer().RequestScreenshot(options.screenshot, options.screenshotAt);
 
+    if (run.recorder != nullptr)
+        run.recorder->SetFrameTime(
+            [&engine = session.GetEngine()] { return engine.GetTime().UnscaledDeltaTime(); });
+
     const auto started = std::chrono::steady_clock::now();
-    const int ran = run.window != nullptr
-                        ? RunWindowed(session.GetEngine(), *run.window, options.frames)
-                        : session.GetEngine().Run(HeadlessFrames(options, run.scriptEnd));
+    int ran = 0;
+    std::string gaveUp;
+    if (run.bot != nullptr) {
+        const Engine::SdlInputSource* window = run.window;
+        const App::AutoplayResult result = App::RunAutoplay(
+            session.GetEngine(), *run.bot,
+            {.maxFrames = options.frames, .windowed = window != nullptr, .records = options.out},
+            std::cout, [window] { return window != nullptr && window->QuitRequested(); });
+        ran = result.frames;
+        gaveUp = result.gaveUp;
+        std::cout << "stickfling: the bot won " << result.levelsWon << " level"
+                  << (result.levelsWon == 1 ? "" : "s") << " in " << result.frames << " frames ("
+                  << fmt::format("{:.1f}", result.frames > 0 && result.seconds > 0.0
+                                               ? result.levelsWon / result.seconds
+                                               : 0.0)
+                  << " levels a second)\n";
+    } else {
+        ran =
+            run.window != nullptr
+                ? RunWindowed(session.GetEngine(), *run.window, options.frames)
+                : session.GetEngine().Run(HeadlessFrames(options, run.scriptEnd, run.scriptFrames));
+    }
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
-    const int status = Finish(session, options, run, saveDir, ran, milliseconds);
+    int status = Finish(session, options, run, saveDir, ran, milliseconds);
+    if (status == 0 && !gaveUp.empty()) {
+        std::cerr << "stickfling: the bot gave up: " << gaveUp << "\n";
+        status = 3;
+    }
     Game::VelkornSDK::Reset();
     return status;
 }

@@ -531,7 +531,9 @@ void GameEngine::CompactLists() {
 
 float GameEngine::NextFrameTime() {
     float dt;
-    if (_options.fixedFrameTime) {
+    if (static_cast<std::size_t>(_time._frameCount) < _options.frameTimes.size()) {
+        dt = _options.frameTimes[static_cast<std::size_t>(_time._frameCount)];
+    } else if (_options.fixedFrameTime) {
         dt = *_options.fixedFrameTime;
     } else {
         const auto now = std::chrono::steady_clock::now();

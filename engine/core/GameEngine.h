@@ -54,6 +54,9 @@ struct EngineOptions {
     std::filesystem::path contentDir = "content";
     // Seconds per frame for a reproducible run (headless, tests); empty: measured wall-clock time.
     std::optional<float> fixedFrameTime = 1.0f / 60.0f;
+    // The length of each frame from the first, as a recorded run stepped them (a replay); past
+    // the list the frames are `fixedFrameTime` long (or measured).
+    std::vector<float> frameTimes;
     std::uint32_t seed = 0;
     float fixedDeltaTime = 0.02f;
     // A frame longer than this (a stall, a debugger stop) is counted as this long.

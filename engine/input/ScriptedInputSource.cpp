@@ -64,7 +64,7 @@ ScriptedInputSource ScriptedInputSource::Parse(const nlohmann::json& document,
     const JsonReader root(document, file);
     if (!root.IsObject())
         root.Fail("an input script: an object with \"actions\"");
-    RejectUnknownMembers(root, {"screen", "actions", "comment"}, "an input script");
+    RejectUnknownMembers(root, {"screen", "frameTimes", "actions", "comment"}, "an input script");
 
     if (auto size = root.Optional("screen")) {
         if (!size->IsArray() || size->Size() != 2)
@@ -72,6 +72,18 @@ ScriptedInputSource ScriptedInputSource::Parse(const nlohmann::json& document,
         screen = {size->At(0).Int(1, MaxScreenSide), size->At(1).Int(1, MaxScreenSide)};
     }
     ScriptedInputSource source(screen);
+    if (auto times = root.Optional("frameTimes")) {
+        if (!times->IsArray())
+            times->Fail("a list of seconds, one for each frame from the first");
+        source._frameTimes.reserve(times->Size());
+        for (const JsonReader& time : times->Elements()) {
+            const float seconds = time.Float(0.0f, MaxFrameTime);
+            if (!(seconds > 0.0f))
+                time.Fail(
+                    fmt::format("seconds above 0 and up to {}, found {}", MaxFrameTime, seconds));
+            source._frameTimes.push_back(seconds);
+        }
+    }
 
     for (const JsonReader& a : root["actions"].Elements()) {
         if (!a.IsObject())

@@ -58,6 +58,12 @@ public:
     ScriptedInputSource& Up(std::int64_t frame, glm::vec2 position);
 
     const std::vector<Action>& Actions() const { return _actions; }
+    // The recorded length of each frame, from frame 1, when the script holds them ("frameTimes",
+    // written by a recording): a run that steps these times plays the recorded run again frame
+    // for frame. Empty for a script without them.
+    const std::vector<float>& FrameTimes() const { return _frameTimes; }
+    // The longest frame a script may give, seconds.
+    static constexpr float MaxFrameTime = 1.0f;
     // The frame of the last action (0 for an empty script): a headless run that should play the
     // whole script runs at least this many frames.
     std::int64_t LastFrame() const { return _actions.empty() ? 0 : _actions.back().frame; }
@@ -80,6 +86,7 @@ private:
 
     glm::ivec2 _screen;
     std::vector<Action> _actions;
+    std::vector<float> _frameTimes;
     std::size_t _next = 0;
 
     // Checking state while the script is built.

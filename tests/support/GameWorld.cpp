@@ -60,12 +60,15 @@ GameWorld::GameWorld(GameWorldOptions options) : _options(std::move(options)) {
             json.merge_patch(patch->second);
         _content.Write(relative.string(), json.dump(2));
     }
-    _world = std::make_unique<TestWorld>(
-        Engine::EngineOptions{.contentDir = _content.Path(), .fixedFrameTime = _options.frameTime});
+    _world = std::make_unique<TestWorld>(Engine::EngineOptions{.contentDir = _content.Path(),
+                                                               .fixedFrameTime = _options.frameTime,
+                                                               .frameTimes = _options.frameTimes});
     Engine::GameEngine& engine = GetEngine();
-    Engine::Input& input =
-        engine.AddModule<Engine::Input>(std::make_unique<Engine::ScriptedInputSource>(
-            _options.input ? std::move(*_options.input) : Engine::ScriptedInputSource()));
+    std::unique_ptr<Engine::InputSource> finger = std::make_unique<Engine::ScriptedInputSource>(
+        _options.input ? std::move(*_options.input) : Engine::ScriptedInputSource());
+    if (_options.wrapInput)
+        finger = _options.wrapInput(std::move(finger));
+    Engine::Input& input = engine.AddModule<Engine::Input>(std::move(finger));
     engine.AddModule<Engine::UiSystem>(input);
     engine.AddModule<Engine::Physics>(engine);
     engine.AddModule<Engine::Tweens>();

@@ -50,8 +50,13 @@ struct GameWorldOptions {
     std::function<std::unique_ptr<Engine::KeyValueStore>()> makeStore;
     // The finger: a timeline of pointer actions (none by default) on a 720x1280 screen.
     std::optional<Engine::ScriptedInputSource> input;
-    // Seconds per frame, fixed as in a headless run.
+    // Seconds per frame, fixed as in a headless run; or, frame by frame from the first, the
+    // lengths of a recorded run.
     float frameTime = 1.0f / 60.0f;
+    std::vector<float> frameTimes;
+    // What the finger's source is handed to before the input module gets it (a recorder).
+    std::function<std::unique_ptr<Engine::InputSource>(std::unique_ptr<Engine::InputSource>)>
+        wrapInput;
     // Sound: the back end of an Audio module, with the game's sounds (none by default).
     std::function<std::unique_ptr<Engine::AudioBackend>()> audio;
 };
