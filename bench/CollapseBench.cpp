@@ -191,6 +191,9 @@ struct CollapseRun {
     int bodiesStart = 0, dynamicStart = 0, joints = 0, objects = 0;
     int bodiesEnd = 0, rawBodiesEnd = 0, awakeEnd = 0, rawAwakeEnd = 0;
     int statics = 0, triggers = 0;
+    // The broadphase's pairs one second into the collapse: all, those with a trigger on one side,
+    // and the narrow phase's contact manifolds.
+    int pairs = 0, triggerPairs = 0, manifolds = 0;
     // Per frame: engine frame, physics, Bullet inside the engine, plain Bullet; awake bodies.
     std::vector<std::array<double, 6>> series;
     std::vector<double> frameMs, rawMs, rawDynamic;  // per frame after the first
@@ -273,6 +276,19 @@ CollapseRun RunCollapse(const LevelChoice& level, int frames) {
         bulletMs.push_back(gBulletMs);
         run.stepsPerFrameMin = std::min(run.stepsPerFrameMin, probe.steps);
         run.stepsPerFrameMax = std::max(run.stepsPerFrameMax, probe.steps);
+        if (i + 1 == static_cast<int>(kSecond)) {
+            btOverlappingPairCache& cache = *bullet.getBroadphase()->getOverlappingPairCache();
+            run.pairs = cache.getNumOverlappingPairs();
+            for (int p = 0; p < run.pairs; ++p) {
+                const btBroadphasePair& pair = cache.getOverlappingPairArrayPtr()[p];
+                const auto* a =
+                    static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+                const auto* b =
+                    static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+                run.triggerPairs += a->hasContactResponse() && b->hasContactResponse() ? 0 : 1;
+            }
+            run.manifolds = bullet.getDispatcher()->getNumManifolds();
+        }
 
         raw.Follow(bullet);
         run.rawDynamic.push_back(Bench::Dynamic(raw.World()));
@@ -429,10 +445,11 @@ int main(int argc, char** argv) {
         fmt::print(
             "copied world: {} objects ({} static, {} triggers), {} bodies ({} dynamic), {} "
             "joints; after {} frames bodies engine/bullet {}/{}, awake {}/{}; physics steps "
-            "per frame {}..{}\n",
+            "per frame {}..{}; after 1 s {} broadphase pairs ({} with a trigger), {} manifolds\n",
             engine.objects, engine.statics, engine.triggers, engine.bodiesStart,
             engine.dynamicStart, engine.joints, frames, engine.bodiesEnd, engine.rawBodiesEnd,
-            engine.awakeEnd, engine.rawAwakeEnd, engine.stepsPerFrameMin, engine.stepsPerFrameMax);
+            engine.awakeEnd, engine.rawAwakeEnd, engine.stepsPerFrameMin, engine.stepsPerFrameMax,
+            engine.pairs, engine.triggerPairs, engine.manifolds);
         fmt::print("{} frames of 0.02 s after the first, CPU ms, the median of {} run{}\n", frames,
                    repeat, repeat == 1 ? "" : "s");
         fmt::print("{:<34} {:>9} {:>9} {:>9} {:>9}\n", "", "mean", "p99", "ratio", "p99 r");

@@ -96,8 +96,7 @@ GameObject& GameEngine::CreateGameObject(std::string name, Transform* parent) {
         return object;
     }
     GameObject& object = CreateGameObjectIn(parent->GetGameObject().GetScene(), std::move(name));
-    object._transform->_parent = parent;
-    parent->_children.push_back(object._transform);
+    object._transform->AttachTo(*parent);
     object._activeInHierarchy = parent->GetGameObject().ActiveInHierarchy();
     return object;
 }

@@ -55,16 +55,50 @@ glm::vec3 EulerFromQuaternion(const glm::quat& rotation) {
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     _localRotation = glm::normalize(rotation);
+    Moved();
 }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = QuaternionFromEuler(degrees);
+    Moved();
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
-                      glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent != nullptr ? _parent->LocalToWorldMatrix() * local : local;
+void Transform::Moved() {
+    if (_worldStale)
+        return;
+    _worldStale = true;
+    _inverseStale = true;
+    for (Transform* child : _children)
+        child->Moved();
+}
+
+void Transform::UpdateWorld() const {
+    // The same products, in the same order, as composing the chain from the root each time.
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
+                            glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    if (_parent != nullptr) {
+        _world = _parent->LocalToWorldMatrix() * local;
+        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+    } else {
+        _world = local;
+        _worldRotation = _localRotation;
+    }
+    _worldStale = false;
+}
+
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+    if (_worldStale)
+        UpdateWorld();
+    return _world;
+}
+
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+    if (_worldStale || _inverseStale) {
+        _worldInverse = glm::inverse(LocalToWorldMatrix());
+        _inverseStale = false;
+    }
+    return _worldInverse;
 }
 
 glm::vec3 Transform::Position() const {
@@ -73,17 +107,20 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& position) {
     _localPosition = _parent != nullptr ? _parent->InverseTransformPoint(position) : position;
+    Moved();
 }
 
 glm::quat Transform::Rotation() const {
-    return _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation)
-                              : _localRotation;
+    if (_worldStale)
+        UpdateWorld();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
     const glm::quat world = glm::normalize(rotation);
     _localRotation =
         _parent != nullptr ? glm::normalize(glm::inverse(_parent->Rotation()) * world) : world;
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -140,6 +177,13 @@ void Transform::DetachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    Moved();
+}
+
+void Transform::AttachTo(Transform& parent) {
+    _parent = &parent;
+    parent._children.push_back(this);
+    Moved();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -153,10 +197,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::vec3 worldScale = LossyScale();
 
     DetachFromParent();
-    if (parent != nullptr) {
-        _parent = parent;
-        parent->_children.push_back(this);
-    }
+    if (parent != nullptr)
+        AttachTo(*parent);
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
@@ -164,6 +206,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = glm::vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : 0.0f,
                                 parentScale.y != 0.0f ? worldScale.y / parentScale.y : 0.0f,
                                 parentScale.z != 0.0f ? worldScale.z / parentScale.z : 0.0f);
+        Moved();
     }
     GameObject& object = GetGameObject();
     if (parent != nullptr && &parent->GetGameObject().GetScene() != &object.GetScene())

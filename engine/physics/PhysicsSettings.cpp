@@ -28,8 +28,11 @@ void PhysicsSettings::Load(const JsonReader& json, ResourceStore&) {
     if (!json.IsObject())
         json.Fail("an object");
     for (const std::string& key : json.Keys())
-        if (key != "class" && key != "gravity" && key != "layers" && key != "ignoredCollisions")
-            json[key].Fail("no such field: expected class, gravity, layers, ignoredCollisions");
+        if (key != "class" && key != "gravity" && key != "layers" && key != "ignoredCollisions" &&
+            key != "collidesOnlyWith")
+            json[key].Fail(
+                "no such field: expected class, gravity, layers, ignoredCollisions, "
+                "collidesOnlyWith");
 
     PhysicsLayers layers;
     if (auto names = json.Optional("layers")) {
@@ -51,6 +54,23 @@ void PhysicsSettings::Load(const JsonReader& json, ResourceStore&) {
             if (!pair.IsArray() || pair.Size() != 2)
                 pair.Fail("a pair of two layers such as [\"Plate\", \"Ground\"]");
             layers.SetCollide(ReadLayer(pair.At(0), layers), ReadLayer(pair.At(1), layers), false);
+        }
+    }
+    // A layer that meets only the layers listed for it (after the pairs above, so it wins).
+    if (auto only = json.Optional("collidesOnlyWith")) {
+        if (!only->IsObject())
+            only->Fail("an object of layer names, each with the array of layers it meets only");
+        for (const std::string& name : only->Keys()) {
+            const JsonReader list = (*only)[name];
+            const int layer = layers.NameToLayer(name);
+            if (layer < 0)
+                list.Fail(fmt::format("the name of a layer listed in /layers ('{}' is not)", name));
+            if (!list.IsArray())
+                list.Fail("an array of layers, such as [\"Ground\"]");
+            for (int other = 0; other < PhysicsLayers::Count; ++other)
+                layers.SetCollide(layer, other, false);
+            for (const JsonReader& other : list.Elements())
+                layers.SetCollide(layer, ReadLayer(other, layers), true);
         }
     }
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};

@@ -23,6 +23,10 @@ namespace Game {
 namespace {
 
 constexpr int kTargetLayer = 13;
+// The sensor's layer meets only the ground, where background lies: it is there to notice
+// background, and on the target layer it would also pair with its own limbs and, in a pile,
+// with every part around it.
+constexpr int kSensorLayer = 15;
 
 // A part's collider from its bone, centred on the part, and its look in the figure's material.
 Engine::MeshRenderer& Shape(Engine::GameObject& part, const SkeletonBone& bone,
@@ -77,7 +81,7 @@ Engine::GameObject& BuildTargetFigure(Engine::Transform& parent, const glm::vec3
     renderers.emplace_back(torsoLook);
 
     Engine::GameObject& sensor = engine.CreateGameObject("Sensor", &root.GetTransform());
-    sensor.SetLayer(kTargetLayer);
+    sensor.SetLayer(kSensorLayer);
     auto& sensorCollider = sensor.AddComponent<Engine::SphereCollider>();
     sensorCollider.SetIsTrigger(true);
     sensorCollider.SetRadius(0.26f * h);

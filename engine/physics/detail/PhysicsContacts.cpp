@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/ContactDispatcher.h"
 
 namespace Engine::detail {
 
@@ -18,13 +19,9 @@ void PhysicsWorld::CollectOverlaps() {
         return;
     std::vector<OverlapSeen>& now = _overlapsNow;
     now.clear();
-    const int manifolds = _dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
+    for (const btPersistentManifold* manifold : _dispatcher->TriggerManifolds()) {
         const btCollisionObject* a = manifold->getBody0();
         const btCollisionObject* b = manifold->getBody1();
-        if (a->hasContactResponse() && b->hasContactResponse())
-            continue;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > 0.0f)
@@ -78,17 +75,13 @@ void PhysicsWorld::SumSolidManifolds() {
     const auto hears = [](const BodyEntry* body) {
         return body != nullptr && body->listens && !body->rigidbody->_onCollision.IsEmpty();
     };
-    const int manifolds = _dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
+    for (const btPersistentManifold* manifold : _dispatcher->ListenedManifolds()) {
         const btCollisionObject* a = manifold->getBody0();
         const btCollisionObject* b = manifold->getBody1();
-        if (!a->hasContactResponse() || !b->hasContactResponse())
-            continue;
         ManifoldSum sum;
         sum.a = a;
         sum.b = b;
-        sum.order = i;
+        sum.order = manifold->m_index1a;
         sum.bodyA = OwnerBody(a);
         sum.bodyB = OwnerBody(b);
         sum.hearA = hears(sum.bodyA);

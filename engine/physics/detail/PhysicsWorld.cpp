@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/ContactDispatcher.h"
 
 namespace Engine::detail {
 
@@ -57,25 +58,6 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& collider) {
         "a Collider must be a BoxCollider, SphereCollider or CapsuleCollider");
 }
 
-// Decides which pairs that pass the layer matrix reach the narrow phase.
-class FilteringDispatcher final : public btCollisionDispatcher {
-public:
-    using btCollisionDispatcher::btCollisionDispatcher;
-
-    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (!btCollisionDispatcher::needsCollision(a, b))
-            return false;
-        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
-        // Kinematic and static shapes cannot push each other: no contact work between them.
-        if (!trigger)
-            return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
-        BodyEntry* bodyA = PhysicsWorld::OwnerBody(a);
-        BodyEntry* bodyB = PhysicsWorld::OwnerBody(b);
-        // Two static colliders never report; a body never triggers on its own colliders.
-        return (bodyA != nullptr || bodyB != nullptr) && bodyA != bodyB;
-    }
-};
-
 template <class Entry>
 void SwapRemove(std::vector<std::unique_ptr<Entry>>& entries, Entry& entry) {
     const std::size_t i = entry.index;
@@ -99,7 +81,7 @@ PhysicsWorld::PhysicsWorld(float fixedDeltaTime, const PhysicsLayers& layers,
                            const glm::vec3& gravity)
     : _fixedDeltaTime(fixedDeltaTime > 0.0f ? fixedDeltaTime : 0.02f), _layers(layers) {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    _dispatcher = std::make_unique<FilteringDispatcher>(_configuration.get());
+    _dispatcher = std::make_unique<ContactDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
@@ -185,6 +167,7 @@ void PhysicsWorld::Listen(BodyEntry& entry) {
         return;
     entry.listens = true;
     _listening.push_back(&entry);
+    _dispatcher->RescanListened();
 }
 
 void PhysicsWorld::Remove(Rigidbody& rigidbody) {

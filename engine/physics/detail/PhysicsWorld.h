@@ -25,6 +25,7 @@
 
 namespace Engine::detail {
 
+class ContactDispatcher;
 struct BodyEntry;
 
 // Stored in btCollisionObject::getUserPointer of everything in the world.
@@ -194,7 +195,7 @@ private:
     float _fixedDeltaTime;
     PhysicsLayers _layers;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
-    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<ContactDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;

@@ -134,6 +134,37 @@ TEST(TransformHierarchy, SetParentKeepsTheWorldPoseOrTheLocalOne) {
     }
 }
 
+TEST(TransformHierarchy, AWorldPoseReadOnceFollowsEveryChangeAboveIt) {
+    TestWorld world;
+    auto& root = world.Create("root").GetTransform();
+    auto& middle = world.Create("middle", &root).GetTransform();
+    auto& leaf = world.Create("leaf", &middle).GetTransform();
+    leaf.SetLocalPosition({0, 0, 1});
+    auto& other = world.Create("other").GetTransform();
+    other.SetPosition({0, 100, 0});
+
+    // Each step reads the leaf first, so that what it changes lands on a pose already worked out.
+    ExpectNear(leaf.Position(), {0, 0, 1});
+    root.SetLocalPosition({10, 0, 0});
+    ExpectNear(leaf.Position(), {10, 0, 1});
+    root.SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(leaf.Position(), {11, 0, 0});
+    ExpectNear(leaf.Forward(), {1, 0, 0});
+    root.SetLocalScale({2, 2, 2});
+    ExpectNear(leaf.Position(), {12, 0, 0});
+    ExpectNear(glm::vec3(leaf.WorldToLocalMatrix() * glm::vec4(12, 0, 0, 1)), {0, 0, 0});
+    middle.SetLocalPosition({0, 1, 0});
+    ExpectNear(leaf.Position(), {12, 2, 0});
+    middle.SetParent(&other, false);
+    ExpectNear(leaf.Position(), {0, 101, 1});
+    ExpectNear(glm::vec3(leaf.LocalToWorldMatrix()[3]), {0, 101, 1});
+    other.SetRotation(QuaternionFromEuler({0, 90, 0}));
+    ExpectNear(leaf.Position(), {1, 101, 0});
+    middle.SetParent(nullptr, true);
+    other.SetPosition({0, 0, 0});
+    ExpectNear(leaf.Position(), {1, 101, 0});
+}
+
 TEST(TransformHierarchy, ACycleIsRefused) {
     TestWorld world;
     auto& a = world.Create("a").GetTransform();

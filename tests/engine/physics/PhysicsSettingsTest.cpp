@@ -17,7 +17,8 @@ TEST(PhysicsSettingsTest, TheModuleTakesLayersAndGravityFromContent) {
         "class": "PhysicsSettings",
         "gravity": [0, -20, 0],
         "layers": ["Default", "", "", "", "", "", "", "", "Plate", "", "", "", "Ragdoll", "", "Ground"],
-        "ignoredCollisions": [["Ragdoll", "Ragdoll"], ["Plate", 14]]
+        "ignoredCollisions": [["Ragdoll", "Ragdoll"], ["Plate", 14]],
+        "collidesOnlyWith": {"Ground": ["Ground", 12]}
     })");
     TestWorld world(WithContent(dir));
     auto& physics = world.GetEngine().AddModule<Engine::Physics>();
@@ -27,17 +28,22 @@ TEST(PhysicsSettingsTest, TheModuleTakesLayersAndGravityFromContent) {
     EXPECT_FALSE(layers.Collide(12, 12));
     EXPECT_FALSE(layers.Collide(14, 8));
     EXPECT_TRUE(layers.Collide(12, 14));
+    EXPECT_TRUE(layers.Collide(14, 14));
+    EXPECT_FALSE(layers.Collide(14, 0)) << "a layer that meets only the layers listed";
+    EXPECT_EQ(layers.CollisionMask(14), (1u << 12) | (1u << 14));
     EXPECT_EQ(Engine::Physics::Gravity(), glm::vec3(0, -20, 0));
 }
 
 TEST(PhysicsSettingsTest, ShippedSettingsNameTheGameLayers) {
     TestWorld world({.contentDir = std::filesystem::path(STICKFLING_SOURCE_DIR) / "content"});
     auto& physics = world.GetEngine().AddModule<Engine::Physics>();
-    const char* names[] = {"Default",       "Plate",   "MergeStickman", "MergeInput",
-                           "ThrowStickman", "Ragdoll", "Target",        "Ground"};
-    const int numbers[] = {0, 8, 9, 10, 11, 12, 13, 14};
-    for (int i = 0; i < 8; ++i)
+    const char* names[] = {"Default", "Plate",  "MergeStickman", "MergeInput",  "ThrowStickman",
+                           "Ragdoll", "Target", "Ground",        "FigureSensor"};
+    const int numbers[] = {0, 8, 9, 10, 11, 12, 13, 14, 15};
+    for (int i = 0; i < 9; ++i)
         EXPECT_EQ(physics.Layers().NameToLayer(names[i]), numbers[i]) << names[i];
+    // A figure's sensor looks for background, which is ground: it meets nothing else.
+    EXPECT_EQ(physics.Layers().CollisionMask(15), 1u << 14);
 }
 
 TEST(PhysicsSettingsTest, BadFilesNameTheField) {
@@ -54,6 +60,9 @@ TEST(PhysicsSettingsTest, BadFilesNameTheField) {
         {R"("ignoredCollisions": [[0, 32]])", "/ignoredCollisions/0/1"},
         {R"("ignoredCollisions": [[0]])", "/ignoredCollisions/0"},
         {R"("gravitty": [0, 0, 0])", "/gravitty"},
+        {R"("collidesOnlyWith": {"Nowhere": []})", "/collidesOnlyWith/Nowhere"},
+        {R"("collidesOnlyWith": {"Default": "Default"})", "/collidesOnlyWith/Default"},
+        {R"("collidesOnlyWith": {"Default": [40]})", "/collidesOnlyWith/Default/0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

@@ -1,0 +1,45 @@
+#pragma once
+// The physics world's dispatcher: Bullet's, with the engine's pair rule, keeping apart the
+// contact manifolds the contact phase reads (trigger pairs, and solid pairs where a body listens
+// for collisions), so that the phase never walks every manifold of the step: a pile of ragdolls
+// has tens of thousands of them.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace Engine::detail {
+
+class ContactDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    // Which pairs that pass the layer matrix reach the narrow phase: kinematic and static shapes
+    // never make contacts with each other; a trigger pair needs a body on one side, and a body
+    // never triggers on its own colliders.
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+    btPersistentManifold* getNewManifold(const btCollisionObject* a,
+                                         const btCollisionObject* b) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+
+    // Manifolds with a trigger on one side, in no particular order.
+    const std::vector<btPersistentManifold*>& TriggerManifolds() const { return _triggers; }
+    // Solid manifolds with a body that listens for collisions, in the dispatcher's own order.
+    const std::vector<btPersistentManifold*>& ListenedManifolds();
+    // A body began to listen: the manifolds it has already are picked up at the next read.
+    void RescanListened() { _rescan = true; }
+
+private:
+    static bool IsTrigger(const btPersistentManifold& manifold);
+    static bool IsListened(const btPersistentManifold& manifold);
+    void Track(btPersistentManifold& manifold);
+
+    // Each tracked manifold keeps its place in its list, plus one, in a field the single-threaded
+    // world leaves unused (m_companionIdB for triggers, m_companionIdA for listened ones).
+    std::vector<btPersistentManifold*> _triggers;
+    std::vector<btPersistentManifold*> _listened;
+    bool _rescan = false;
+};
+
+}  // namespace Engine::detail
