@@ -37,31 +37,40 @@ Engine::KeyValueStore& MergeStickmanStorage::Store() const {
     return GetEngine().GetStore();
 }
 
-// Counts.
+// The kinds.
 
-void MergeStickmanStorage::SetBabyStickmanCount(std::int32_t value) {
-    _babyStickmanCount = NotNegative(value);
-    SetBabyStickmanCountData(_babyStickmanCount);
+const std::array<MergeStickmanStorage::KindSlot, MergeStickmanStorage::SlotCount>&
+MergeStickmanStorage::Slots() {
+    static const std::array<KindSlot, SlotCount> slots = {{
+        {Engine::TypeOf<BabyMergeStickman>(), StorageKeys::BABY_STICKMAN_KEY},
+        {Engine::TypeOf<FatMergeStickman>(), StorageKeys::FAT_STICKMAN_KEY},
+        {Engine::TypeOf<GirlMergeStickman>(), StorageKeys::GIRL_STICKMAN_KEY},
+        {Engine::TypeOf<ManMergeStickman>(), StorageKeys::MAN_STICKMAN_KEY},
+        {Engine::TypeOf<MuscularMergeStickman>(), StorageKeys::MUSCILAR_STICKMAN_KEY},
+        {Engine::TypeOf<TeenagerMergeStickman>(), StorageKeys::TEENAGER_STICKMAN_KEY},
+    }};
+    return slots;
 }
-void MergeStickmanStorage::SetFatStickmanCount(std::int32_t value) {
-    _fatStickmanCount = NotNegative(value);
-    SetFatStickmanCountData(_fatStickmanCount);
+
+void MergeStickmanStorage::SetCount(Slot slot, std::int32_t value) {
+    _counts[slot] = NotNegative(value);
+    SetCountData(slot, _counts[slot]);
 }
-void MergeStickmanStorage::SetGirlStickmanCount(std::int32_t value) {
-    _girlStickmanCount = NotNegative(value);
-    SetGirlStickmanCountData(_girlStickmanCount);
+
+std::int32_t MergeStickmanStorage::CountData(Slot slot) const {
+    return Store().GetInt(Slots()[slot].key);
 }
-void MergeStickmanStorage::SetManStickmanCount(std::int32_t value) {
-    _manStickmanCount = NotNegative(value);
-    SetManStickmanCountData(_manStickmanCount);
+void MergeStickmanStorage::SetCountData(Slot slot, std::int32_t value) {
+    Store().SetInt(Slots()[slot].key, value);
 }
-void MergeStickmanStorage::SetMuscularStickmanCount(std::int32_t value) {
-    _muscularStickmanCount = NotNegative(value);
-    SetMuscularStickmanCountData(_muscularStickmanCount);
+
+template <MergeStickmanStorage::Slot slot>
+void MergeStickmanStorage::AddTo() {
+    SetCount(slot, OneMore(_counts[slot]));
 }
-void MergeStickmanStorage::SetTeenagerStickmanCount(std::int32_t value) {
-    _teenagerStickmanCount = NotNegative(value);
-    SetTeenagerStickmanCountData(_teenagerStickmanCount);
+template <MergeStickmanStorage::Slot slot>
+void MergeStickmanStorage::SubtractFrom() {
+    SetCount(slot, OneLess(_counts[slot]));
 }
 
 void MergeStickmanStorage::SetMergeStickmanBoughtCount(std::int32_t value) {
@@ -76,42 +85,6 @@ void MergeStickmanStorage::SetIsMergeTutorial(bool value) {
 
 // Raw store access.
 
-std::int32_t MergeStickmanStorage::BabyStickmanCountData() const {
-    return Store().GetInt(StorageKeys::BABY_STICKMAN_KEY);
-}
-void MergeStickmanStorage::SetBabyStickmanCountData(std::int32_t value) {
-    Store().SetInt(StorageKeys::BABY_STICKMAN_KEY, value);
-}
-std::int32_t MergeStickmanStorage::FatStickmanCountData() const {
-    return Store().GetInt(StorageKeys::FAT_STICKMAN_KEY);
-}
-void MergeStickmanStorage::SetFatStickmanCountData(std::int32_t value) {
-    Store().SetInt(StorageKeys::FAT_STICKMAN_KEY, value);
-}
-std::int32_t MergeStickmanStorage::GirlStickmanCountData() const {
-    return Store().GetInt(StorageKeys::GIRL_STICKMAN_KEY);
-}
-void MergeStickmanStorage::SetGirlStickmanCountData(std::int32_t value) {
-    Store().SetInt(StorageKeys::GIRL_STICKMAN_KEY, value);
-}
-std::int32_t MergeStickmanStorage::ManStickmanCountData() const {
-    return Store().GetInt(StorageKeys::MAN_STICKMAN_KEY);
-}
-void MergeStickmanStorage::SetManStickmanCountData(std::int32_t value) {
-    Store().SetInt(StorageKeys::MAN_STICKMAN_KEY, value);
-}
-std::int32_t MergeStickmanStorage::MuscularStickmanCountData() const {
-    return Store().GetInt(StorageKeys::MUSCILAR_STICKMAN_KEY);
-}
-void MergeStickmanStorage::SetMuscularStickmanCountData(std::int32_t value) {
-    Store().SetInt(StorageKeys::MUSCILAR_STICKMAN_KEY, value);
-}
-std::int32_t MergeStickmanStorage::TeenagerStickmanCountData() const {
-    return Store().GetInt(StorageKeys::TEENAGER_STICKMAN_KEY);
-}
-void MergeStickmanStorage::SetTeenagerStickmanCountData(std::int32_t value) {
-    Store().SetInt(StorageKeys::TEENAGER_STICKMAN_KEY, value);
-}
 std::int32_t MergeStickmanStorage::MergeStickmanBoughtCountData() const {
     return Store().GetInt(StorageKeys::MERGE_COUNT_BOUGHT_KEY);
 }
@@ -131,78 +104,23 @@ void MergeStickmanStorage::SetInitionData(std::int32_t value) {
     Store().SetInt(StorageKeys::IS_IT_FIRST_INITION, value);
 }
 
-// Per-kind actions.
-
-void MergeStickmanStorage::AddToBabyStickman() {
-    SetBabyStickmanCount(OneMore(_babyStickmanCount));
-}
-void MergeStickmanStorage::AddToFatStickman() {
-    SetFatStickmanCount(OneMore(_fatStickmanCount));
-}
-void MergeStickmanStorage::AddToGirlStickman() {
-    SetGirlStickmanCount(OneMore(_girlStickmanCount));
-}
-void MergeStickmanStorage::AddToManStickman() {
-    SetManStickmanCount(OneMore(_manStickmanCount));
-}
-void MergeStickmanStorage::AddToMuscularStickman() {
-    SetMuscularStickmanCount(OneMore(_muscularStickmanCount));
-}
-void MergeStickmanStorage::AddToTeenagerStickman() {
-    SetTeenagerStickmanCount(OneMore(_teenagerStickmanCount));
-}
-
-void MergeStickmanStorage::SubtractFromBabyStickman() {
-    SetBabyStickmanCount(OneLess(_babyStickmanCount));
-}
-void MergeStickmanStorage::SubtractFromFatStickman() {
-    SetFatStickmanCount(OneLess(_fatStickmanCount));
-}
-void MergeStickmanStorage::SubtractFromGirlStickman() {
-    SetGirlStickmanCount(OneLess(_girlStickmanCount));
-}
-void MergeStickmanStorage::SubtractFromManStickman() {
-    SetManStickmanCount(OneLess(_manStickmanCount));
-}
-void MergeStickmanStorage::SubtractFromMuscularStickman() {
-    SetMuscularStickmanCount(OneLess(_muscularStickmanCount));
-}
-void MergeStickmanStorage::SubtractFromTeenageStickman() {
-    SetTeenagerStickmanCount(OneLess(_teenagerStickmanCount));
-}
-
 // Start-up and clearing.
 
-void MergeStickmanStorage::BuildTypeStorageUnits() {
+template <std::size_t... slots>
+void MergeStickmanStorage::BuildTypeStorageUnits(std::index_sequence<slots...>) {
     using Self = MergeStickmanStorage;
     using Action = TypeStorageUnit::Action;
-    _typeStorageUnits = {
-        {Engine::TypeOf<BabyMergeStickman>(), Action(this, &Self::AddToBabyStickman),
-         Action(this, &Self::SubtractFromBabyStickman)},
-        {Engine::TypeOf<FatMergeStickman>(), Action(this, &Self::AddToFatStickman),
-         Action(this, &Self::SubtractFromFatStickman)},
-        {Engine::TypeOf<GirlMergeStickman>(), Action(this, &Self::AddToGirlStickman),
-         Action(this, &Self::SubtractFromGirlStickman)},
-        {Engine::TypeOf<ManMergeStickman>(), Action(this, &Self::AddToManStickman),
-         Action(this, &Self::SubtractFromManStickman)},
-        {Engine::TypeOf<MuscularMergeStickman>(), Action(this, &Self::AddToMuscularStickman),
-         Action(this, &Self::SubtractFromMuscularStickman)},
-        {Engine::TypeOf<TeenagerMergeStickman>(), Action(this, &Self::AddToTeenagerStickman),
-         Action(this, &Self::SubtractFromTeenageStickman)},
-    };
+    _typeStorageUnits = {{Slots()[slots].kind, Action(this, &Self::AddTo<static_cast<Slot>(slots)>),
+                          Action(this, &Self::SubtractFrom<static_cast<Slot>(slots)>)}...};
 }
 
 void MergeStickmanStorage::LoadInventory() {
-    BuildTypeStorageUnits();
+    BuildTypeStorageUnits(std::make_index_sequence<SlotCount>());
     _isMergeTutorial = !ConvertIntToBool(IsMergeTutorialData());
     _isItInited = ConvertIntToBool(InitionData());
     SetMergeStickmanBoughtCount(MergeStickmanBoughtCountData());
-    SetBabyStickmanCount(BabyStickmanCountData());
-    SetFatStickmanCount(FatStickmanCountData());
-    SetGirlStickmanCount(GirlStickmanCountData());
-    SetManStickmanCount(ManStickmanCountData());
-    SetMuscularStickmanCount(MuscularStickmanCountData());
-    SetTeenagerStickmanCount(TeenagerStickmanCountData());
+    for (std::size_t slot = 0; slot < SlotCount; ++slot)
+        SetCount(static_cast<Slot>(slot), CountData(static_cast<Slot>(slot)));
 }
 
 void MergeStickmanStorage::Init() {
@@ -247,18 +165,10 @@ void MergeStickmanStorage::GrantStartingGroups(const MergeConfig& config) {
 }
 
 void MergeStickmanStorage::ClearSavedData() {
-    SetBabyStickmanCountData(0);
-    _babyStickmanCount = 0;
-    SetFatStickmanCountData(0);
-    _fatStickmanCount = 0;
-    SetGirlStickmanCountData(0);
-    _girlStickmanCount = 0;
-    SetManStickmanCountData(0);
-    _manStickmanCount = 0;
-    SetMuscularStickmanCountData(0);
-    _muscularStickmanCount = 0;
-    SetTeenagerStickmanCountData(0);
-    _teenagerStickmanCount = 0;
+    for (std::size_t slot = 0; slot < SlotCount; ++slot) {
+        SetCountData(static_cast<Slot>(slot), 0);
+        _counts[slot] = 0;
+    }
 
     _isItInited = false;
     SetInitionData(0);
@@ -271,14 +181,11 @@ void MergeStickmanStorage::ClearSavedData() {
 // Queries and changes by kind.
 
 std::vector<MergeStickmanDataResult> MergeStickmanStorage::GetMergeStickmanResult() const {
-    return {
-        {Engine::TypeOf<BabyMergeStickman>(), _babyStickmanCount},
-        {Engine::TypeOf<FatMergeStickman>(), _fatStickmanCount},
-        {Engine::TypeOf<GirlMergeStickman>(), _girlStickmanCount},
-        {Engine::TypeOf<ManMergeStickman>(), _manStickmanCount},
-        {Engine::TypeOf<MuscularMergeStickman>(), _muscularStickmanCount},
-        {Engine::TypeOf<TeenagerMergeStickman>(), _teenagerStickmanCount},
-    };
+    std::vector<MergeStickmanDataResult> result;
+    result.reserve(SlotCount);
+    for (std::size_t slot = 0; slot < SlotCount; ++slot)
+        result.emplace_back(Slots()[slot].kind, _counts[slot]);
+    return result;
 }
 
 bool MergeStickmanStorage::GetTypeStorageUnitBy(Engine::TypeId stickmanType,

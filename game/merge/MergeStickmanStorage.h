@@ -16,7 +16,11 @@
 // Invariant: no count is ever negative; a negative value set or loaded becomes 0.
 // "IsMergeTutorial" holds the opposite of IsMergeTutorial(): 1 once the tutorial is completed.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,18 +40,18 @@ class MergeConfig;
 class MergeStickmanStorage : public Engine::Component {
 public:
     // Counts owned. Setting writes at once; a negative value is stored as 0.
-    std::int32_t BabyStickmanCount() const { return _babyStickmanCount; }
-    void SetBabyStickmanCount(std::int32_t value);
-    std::int32_t FatStickmanCount() const { return _fatStickmanCount; }
-    void SetFatStickmanCount(std::int32_t value);
-    std::int32_t GirlStickmanCount() const { return _girlStickmanCount; }
-    void SetGirlStickmanCount(std::int32_t value);
-    std::int32_t ManStickmanCount() const { return _manStickmanCount; }
-    void SetManStickmanCount(std::int32_t value);
-    std::int32_t MuscularStickmanCount() const { return _muscularStickmanCount; }
-    void SetMuscularStickmanCount(std::int32_t value);
-    std::int32_t TeenagerStickmanCount() const { return _teenagerStickmanCount; }
-    void SetTeenagerStickmanCount(std::int32_t value);
+    std::int32_t BabyStickmanCount() const { return _counts[BabySlot]; }
+    void SetBabyStickmanCount(std::int32_t value) { SetCount(BabySlot, value); }
+    std::int32_t FatStickmanCount() const { return _counts[FatSlot]; }
+    void SetFatStickmanCount(std::int32_t value) { SetCount(FatSlot, value); }
+    std::int32_t GirlStickmanCount() const { return _counts[GirlSlot]; }
+    void SetGirlStickmanCount(std::int32_t value) { SetCount(GirlSlot, value); }
+    std::int32_t ManStickmanCount() const { return _counts[ManSlot]; }
+    void SetManStickmanCount(std::int32_t value) { SetCount(ManSlot, value); }
+    std::int32_t MuscularStickmanCount() const { return _counts[MuscularSlot]; }
+    void SetMuscularStickmanCount(std::int32_t value) { SetCount(MuscularSlot, value); }
+    std::int32_t TeenagerStickmanCount() const { return _counts[TeenagerSlot]; }
+    void SetTeenagerStickmanCount(std::int32_t value) { SetCount(TeenagerSlot, value); }
 
     // Purchases made so far; drives the purchase cost. Stored unchanged.
     std::int32_t MergeStickmanBoughtCount() const { return _mergeStickmanBoughtCount; }
@@ -58,18 +62,18 @@ public:
     void SetIsMergeTutorial(bool value);
 
     // The raw stored values, read and written straight through, without touching the fields.
-    std::int32_t BabyStickmanCountData() const;
-    void SetBabyStickmanCountData(std::int32_t value);
-    std::int32_t FatStickmanCountData() const;
-    void SetFatStickmanCountData(std::int32_t value);
-    std::int32_t GirlStickmanCountData() const;
-    void SetGirlStickmanCountData(std::int32_t value);
-    std::int32_t ManStickmanCountData() const;
-    void SetManStickmanCountData(std::int32_t value);
-    std::int32_t MuscularStickmanCountData() const;
-    void SetMuscularStickmanCountData(std::int32_t value);
-    std::int32_t TeenagerStickmanCountData() const;
-    void SetTeenagerStickmanCountData(std::int32_t value);
+    std::int32_t BabyStickmanCountData() const { return CountData(BabySlot); }
+    void SetBabyStickmanCountData(std::int32_t value) { SetCountData(BabySlot, value); }
+    std::int32_t FatStickmanCountData() const { return CountData(FatSlot); }
+    void SetFatStickmanCountData(std::int32_t value) { SetCountData(FatSlot, value); }
+    std::int32_t GirlStickmanCountData() const { return CountData(GirlSlot); }
+    void SetGirlStickmanCountData(std::int32_t value) { SetCountData(GirlSlot, value); }
+    std::int32_t ManStickmanCountData() const { return CountData(ManSlot); }
+    void SetManStickmanCountData(std::int32_t value) { SetCountData(ManSlot, value); }
+    std::int32_t MuscularStickmanCountData() const { return CountData(MuscularSlot); }
+    void SetMuscularStickmanCountData(std::int32_t value) { SetCountData(MuscularSlot, value); }
+    std::int32_t TeenagerStickmanCountData() const { return CountData(TeenagerSlot); }
+    void SetTeenagerStickmanCountData(std::int32_t value) { SetCountData(TeenagerSlot, value); }
     std::int32_t MergeStickmanBoughtCountData() const;
     void SetMergeStickmanBoughtCountData(std::int32_t value);
     // 1 once the tutorial is completed, 0 (or never written) while it is pending.
@@ -101,18 +105,32 @@ public:
     bool GetTypeStorageUnitBy(Engine::TypeId stickmanType, TypeStorageUnit& unit) const;
 
 private:
-    void AddToBabyStickman();
-    void AddToFatStickman();
-    void AddToGirlStickman();
-    void AddToManStickman();
-    void AddToMuscularStickman();
-    void AddToTeenagerStickman();
-    void SubtractFromBabyStickman();
-    void SubtractFromFatStickman();
-    void SubtractFromGirlStickman();
-    void SubtractFromManStickman();
-    void SubtractFromMuscularStickman();
-    void SubtractFromTeenageStickman();
+    // The six kinds in the order of GetMergeStickmanResult(); each has its count and its key.
+    enum Slot : std::size_t {
+        BabySlot,
+        FatSlot,
+        GirlSlot,
+        ManSlot,
+        MuscularSlot,
+        TeenagerSlot,
+        SlotCount
+    };
+    struct KindSlot {
+        Engine::TypeId kind;
+        std::string key;
+    };
+    static const std::array<KindSlot, SlotCount>& Slots();
+
+    void SetCount(Slot slot, std::int32_t value);
+    std::int32_t CountData(Slot slot) const;
+    void SetCountData(Slot slot, std::int32_t value);
+    // The inventory's actions for one kind (the units' delegates).
+    template <Slot slot>
+    void AddTo();
+    template <Slot slot>
+    void SubtractFrom();
+    template <std::size_t... slots>
+    void BuildTypeStorageUnits(std::index_sequence<slots...>);
 
     void BuildTypeStorageUnits();
     void LoadInventory();
@@ -128,12 +146,7 @@ private:
     // Looked up at each access: the engine may be given another store at any time.
     Engine::KeyValueStore& Store() const;
 
-    std::int32_t _babyStickmanCount = 0;
-    std::int32_t _fatStickmanCount = 0;
-    std::int32_t _girlStickmanCount = 0;
-    std::int32_t _manStickmanCount = 0;
-    std::int32_t _muscularStickmanCount = 0;
-    std::int32_t _teenagerStickmanCount = 0;
+    std::array<std::int32_t, SlotCount> _counts{};
     std::int32_t _mergeStickmanBoughtCount = 0;
     bool _isMergeTutorial = false;
     std::vector<TypeStorageUnit> _typeStorageUnits;
