@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <ostream>
 #include <thread>
@@ -41,8 +42,16 @@ FrameCosts CostsOf(std::vector<float> milliseconds) {
     return costs;
 }
 
+// The game thread's CPU time: a frame's cost that other processes on the machine do not inflate.
+double CpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double Round(double value, double step) {
-    return std::round(value / step) * step;
+    // Divided by the whole steps in one (1000, not times 0.001), so 0.943 prints as 0.943.
+    return std::round(value / step) / std::round(1.0 / step);
 }
 
 }  // namespace
@@ -75,21 +84,22 @@ nlohmann::json LevelJson(const LevelRecord& record) {
     nlohmann::json perThrow = nlohmann::json::array();
     for (float share : record.destructionPerThrow)
         perThrow.push_back(Round(share, 0.1));
-    return {{"level", record.level},
-            {"attempts", record.attempts},
-            {"throws", record.throws},
-            {"throwsPerAttempt", record.throwsPerAttempt},
-            {"destructionPerThrow", std::move(perThrow)},
-            {"moneyBefore", record.moneyBefore},
-            {"moneyAfter", record.moneyAfter},
-            {"nextPrice", record.nextPrice},
-            {"reward", record.reward},
-            {"kinds", record.kinds},
-            {"frames", record.frames},
-            {"frameMs",
-             {{"mean", Round(costs.mean, 0.001)},
-              {"p99", Round(costs.p99, 0.001)},
-              {"max", Round(costs.max, 0.001)}}}};
+    return {
+        {"level", record.level},
+        {"attempts", record.attempts},
+        {"throws", record.throws},
+        {"throwsPerAttempt", record.throwsPerAttempt},
+        {"destructionPerThrow", std::move(perThrow)},
+        {"moneyBefore", record.moneyBefore},
+        {"moneyAfter", record.moneyAfter},
+        {"nextPrice", record.nextPrice >= 0 ? nlohmann::json(record.nextPrice) : nlohmann::json()},
+        {"reward", record.reward},
+        {"kinds", record.kinds},
+        {"frames", record.frames},
+        {"frameMs",
+         {{"mean", Round(costs.mean, 0.001)},
+          {"p99", Round(costs.p99, 0.001)},
+          {"max", Round(costs.max, 0.001)}}}};
 }
 
 AutoplayResult RunAutoplay(Engine::GameEngine& engine, AutoplayBot& bot, const AutoplayRun& run,
@@ -118,10 +128,10 @@ AutoplayResult RunAutoplay(Engine::GameEngine& engine, AutoplayBot& bot, const A
     while (!bot.Done() && bot.GaveUp().empty() && !engine.QuitRequested() &&
            (run.maxFrames == 0 || result.frames < run.maxFrames)) {
         const auto start = Clock::now();
+        const double cpu = CpuMilliseconds();
         engine.Step();
-        const auto end = Clock::now();
         ++result.frames;
-        bot.AddFrameCost(std::chrono::duration<float, std::milli>(end - start).count());
+        bot.AddFrameCost(static_cast<float>(CpuMilliseconds() - cpu));
         if (quitRequested && quitRequested())
             engine.RequestQuit();
         if (run.windowed)

@@ -50,13 +50,15 @@ struct LevelRecord {
     std::vector<float> destructionPerThrow;
     int moneyBefore = 0;
     int moneyAfter = 0;
-    // The price shown on the buy button when play was pressed (of the next stickman).
-    int nextPrice = 0;
+    // The price shown on the buy button when play was pressed (of the next stickman); -1 when
+    // the level's throw phase came without a merge phase (a first launch).
+    int nextPrice = -1;
     // The reward the win screen showed.
     int reward = 0;
     // Stickmen taken into the last throw phase, by kind ("Baby": 2).
     std::map<std::string, int> kinds;
-    // Frames from the first look to the win, and what they cost (milliseconds of wall time).
+    // Frames from the first look to the win, and what they cost (milliseconds of the game thread's
+    // CPU time).
     int frames = 0;
     std::vector<float> frameMilliseconds;
 };

@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "app/Autoplay.h"
+#include "app/Balance.h"
 #include "app/CommandLine.h"
 #include "app/LevelTools.h"
 #include "app/Report.h"
@@ -295,6 +296,17 @@ int main(int argc, char** argv) {
         const App::CommandLine& options = *parsed.options;
         if (options.checkContent)
             return CheckContent(ContentDir(options.contentDir));
+        if (options.balance) {
+            App::RunBalance(
+                {.executable = std::filesystem::canonical("/proc/self/exe"),
+                 .contentDir = std::filesystem::absolute(ContentDir(options.contentDir)),
+                 .out = options.out,
+                 .levels = options.levels,
+                 .runs = options.runs,
+                 .jobs = options.jobs},
+                std::cout);
+            return 0;
+        }
         if (options.writeLevel > 0) {
             App::WriteGeneratedLevel(ContentDir(options.contentDir), options.writeLevel,
                                      options.out, std::cout);

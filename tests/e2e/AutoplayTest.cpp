@@ -162,11 +162,12 @@ TEST(Autoplay, AWindowsRecordedSessionReplaysHeadlessToTheSameReport) {
     EXPECT_EQ(Engine::ParseJsonFile(second), Engine::ParseJsonFile(first));
 }
 
-TEST(Autoplay, AHeadlessBotNeedsAnEndAndARecordingNeedsAWindow) {
+TEST(Autoplay, AHeadlessBotNeedsAnEndARecordingAWindowAndABalanceRunAFolder) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--headless", "--autoplay"},
           std::vector<std::string>{"--headless", "--frames", "5", "--record", "x.json"},
-          std::vector<std::string>{"--levels", "3"}}) {
+          std::vector<std::string>{"--levels", "3"},
+          std::vector<std::string>{"--balance", "--levels", "2"}}) {
         const auto run = RunGame(arguments);
         EXPECT_EQ(run.exitStatus, 2) << run.out;
         EXPECT_NE(run.err.find("stickfling: --"), std::string::npos) << run.err;
