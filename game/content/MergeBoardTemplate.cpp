@@ -28,6 +28,7 @@ namespace {
 // The layers of content/config/PhysicsSettings.json.
 constexpr int kPlateLayer = 8;
 constexpr int kMergeInputLayer = 10;
+constexpr float kMergeBurstHeight = 0.9f;  // metres above the plate
 
 struct BoardLayout {
     glm::vec3 plateSize{1.0f};
@@ -125,6 +126,8 @@ void BuildBoard(const BoardLayout& layout, Engine::GameObject& root) {
                               .AddComponent<Engine::ParticleEffect>();
             DressEffect(*effects[e], e);
         }
+        // The merge bursts from the new stickman's chest, so its body does not hide the burst.
+        effects[3]->GetTransform().SetLocalPosition({0.0f, kMergeBurstHeight, 0.0f});
         vfx.SetEffects(*effects[0], *effects[1], *effects[2], *effects[3]);
         plate.SetViews({Engine::Ref<PlateView>(vfx), Engine::Ref<PlateView>(highlight)});
         plates.emplace_back(plate);

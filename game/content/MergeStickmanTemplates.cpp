@@ -15,6 +15,7 @@
 #include "game/core/config/Configuration.h"
 #include "game/merge/MergeStickmanConfig.h"
 #include "game/merge/MergeStickmanKinds.h"
+#include "game/merge/PowerBadge.h"
 #include "game/merge/stickman/AnimationMergeSitckmanView.h"
 #include "game/merge/stickman/BodyPointsMergeStickman.h"
 #include "game/merge/stickman/MotionMergeStickmanView.h"
@@ -171,7 +172,7 @@ void BuildMergeStickman(Engine::GameObject& root, const MergeStickmanBody& b,
         Joint(mover, boneNamed(hang->connectedTo).body, *hang, measures);
     Engine::GameObject& raySource = engine.CreateGameObject("RaySource", &mover.GetTransform());
     // Above the head, where the player's eye goes to compare two stickmen.
-    AddPowerBadge(root.GetTransform(), {0.0f, h + 0.3f, 0.0f}, type);
+    AddPowerBadge(root.GetTransform(), {0.0f, h + PowerBadge::kHeadroom, 0.0f}, type);
 
     auto& bodyPoints = root.AddComponent<BodyPointsMergeStickman>();
     auto& motion = root.AddComponent<MotionMergeStickmanView>();

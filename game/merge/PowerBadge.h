@@ -20,6 +20,8 @@ public:
     // Metres: one pip's slot along the bar, and the bar's thickness.
     static constexpr float kSlot = 0.13f;
     static constexpr float kThickness = 0.1f;
+    // Metres between a merge stickman's head and its badge.
+    static constexpr float kHeadroom = 0.3f;
 
     int Power() const { return _power; }
     int MaxPower() const { return _maxPower; }

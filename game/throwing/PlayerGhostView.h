@@ -22,7 +22,7 @@ class BaseThrowStickmanController;
 
 class PlayerGhostView : public PlayerView {
 public:
-    static constexpr float kGhostAlpha = 0.55f;
+    static constexpr float kGhostAlpha = 0.4f;
 
     // The see-through twin of `material`, made on first use.
     static Engine::Ref<Engine::Material> GhostOf(Engine::ResourceStore& store,

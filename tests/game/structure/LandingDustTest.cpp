@@ -1,5 +1,5 @@
 // Dust where figures land: a figure knocked off the structure reports its landing on the
-// scenery once, and the level's dust puffs there.
+// scenery once, and the level's dust puffs there; the thrown stickman's hit puffs too.
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,10 @@ TEST(LandingDust, FiguresKnockedDownPuffDustWhereTheyLandOnTheScenery) {
     auto* dust = game.GetEngine().FindObjectOfType<LandingDust>();
     ASSERT_NE(dust, nullptr);
     EXPECT_EQ(dust->PuffCount(), 0) << "nothing has fallen before the throw";
+    EXPECT_EQ(dust->ImpactPuffCount(), 0);
     game.World().StepSeconds(4.0f);
     hearing.Disconnect();
+    EXPECT_EQ(dust->ImpactPuffCount(), 1) << "one throw, one hit";
 
     // Of the figures knocked loose, some come down on the platform, others on each other.
     ASSERT_GE(landings.size(), 3u) << "the hit knocks figures down";

@@ -13,6 +13,7 @@
 #include "game/merge/BaseMergeStickmanController.h"
 #include "game/merge/MergeStickmanKinds.h"
 #include "game/merge/MergeStickmanStorage.h"
+#include "game/merge/PowerBadge.h"
 #include "game/merge/board/MergeRewardView.h"
 #include "game/merge/board/PanelPlatesView.h"
 #include "game/merge/board/PlateController.h"
@@ -204,7 +205,7 @@ TEST(MergeBoard, TheFingerMergesMovesAndDropsOverNothing) {
     EXPECT_EQ(game.PlayerState(), TypeOf<AwaitPickUpPlayerState>());
 }
 
-TEST(MergeBoard, AMergeBurstsInTheNewKindsColourAndFloatsItsNameUpFromThePlate) {
+TEST(MergeBoard, AMergeBurstsInTheNewKindsColourAndFloatsItsNameUpFromAboveItsBadge) {
     GameWorld game({.seed = Owning({{"BabyStickmanKey", 2}})});
     game.Start();
     const auto plates = Plates(game);
@@ -233,6 +234,13 @@ TEST(MergeBoard, AMergeBurstsInTheNewKindsColourAndFloatsItsNameUpFromThePlate) 
     const glm::vec2 name = rect->ScreenRect().Center();
     EXPECT_NEAR(name.x, OnScreen(*plates[1]).x, 80.0f);
     EXPECT_GT(name.y, OnScreen(*plates[1]).y);
+    // Clear of the new stickman's power badge, the only stickman left on the board: the whole
+    // line is above it.
+    const auto badges = game.GetEngine().FindObjectsOfType<PowerBadge>();
+    ASSERT_EQ(badges.size(), 1u);
+    const glm::vec3 badgeOnScreen =
+        Engine::Camera::Main()->WorldToScreenPoint(badges[0]->GetTransform().Position());
+    EXPECT_GT(rect->ScreenRect().min.y, badgeOnScreen.y) << "the name starts above the badge";
     game.World().StepFrames(90);
     EXPECT_FALSE(reward->GetLabel()->IsShowing()) << "it floats away";
 }
