@@ -266,13 +266,41 @@ std::optional<glm::vec2> AutoplayBot::TargetSpot(const SeenScreen& seen) const {
         }
         start = end;
     }
+    // Within the group, the densest column: a structure with an opening (an arch, a gate, a
+    // hollow box) has nothing to hit at its middle.
+    const float column = 0.035f * static_cast<float>(std::max(seen.size.x, 1));
+    std::size_t columnStart = bestStart, columnCount = 0;
+    float centre = 0.0f;
+    for (std::size_t i = bestStart; i < bestStart + bestCount; ++i)
+        centre += figures[i].x / static_cast<float>(bestCount);
+    for (std::size_t start = bestStart, end = bestStart; start < bestStart + bestCount; ++start) {
+        while (end < bestStart + bestCount && figures[end].x - figures[start].x <= column)
+            ++end;
+        const float middle = 0.5f * (figures[start].x + figures[end - 1].x);
+        const float bestMiddle =
+            0.5f * (figures[columnStart].x + figures[columnStart + columnCount - 1].x);
+        // The most figures; of columns as full, the one nearest the group's middle.
+        if (end - start > columnCount ||
+            (end - start == columnCount &&
+             std::abs(middle - centre) < std::abs(bestMiddle - centre))) {
+            columnStart = start;
+            columnCount = end - start;
+        }
+    }
     float low = 1e9f, high = -1e9f, sumX = 0.0f;
     for (std::size_t i = bestStart; i < bestStart + bestCount; ++i) {
         low = std::min(low, figures[i].y);
         high = std::max(high, figures[i].y);
-        sumX += figures[i].x;
     }
-    const float x = sumX / static_cast<float>(bestCount);
+    for (std::size_t i = columnStart; i < columnStart + columnCount; ++i)
+        sumX += figures[i].x;
+    float x = sumX / static_cast<float>(columnCount);
+    // A middle nearly as full as the fullest column is where a hit takes the most with it.
+    std::size_t middleCount = 0;
+    for (std::size_t i = bestStart; i < bestStart + bestCount; ++i)
+        middleCount += std::abs(figures[i].x - centre) <= 0.5f * column ? 1 : 0;
+    if (4 * middleCount >= 3 * columnCount)
+        x = centre;
     // Low on the group (a third of the way up for the plain player): a hit there takes the most
     // with it.
     return glm::vec2(x, low + _aimHeight * (high - low) - _aimLower);
