@@ -12,7 +12,7 @@ namespace Engine::detail {
 
 class ContactDispatcher final : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit ContactDispatcher(btCollisionConfiguration* configuration);
 
     // Which pairs that pass the layer matrix reach the narrow phase: kinematic and static shapes
     // never make contacts with each other; a trigger pair needs a body on one side, and a body
@@ -31,6 +31,12 @@ public:
     void RescanListened() { _rescan = true; }
 
 private:
+    // Bullet's near callback behind a test of the pair's own bounds (each already grown by the
+    // contact threshold): the broadphase keeps a pair while its padded bounds overlap, and in a
+    // pile most pairs so kept are apart. A pair apart has no contact, as the narrow phase would
+    // find; its manifolds are emptied, as the narrow phase would empty them.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
     static bool IsTrigger(const btPersistentManifold& manifold);
     static bool IsListened(const btPersistentManifold& manifold);
     void Track(btPersistentManifold& manifold);
@@ -40,6 +46,7 @@ private:
     std::vector<btPersistentManifold*> _triggers;
     std::vector<btPersistentManifold*> _listened;
     bool _rescan = false;
+    btManifoldArray _apart;
 };
 
 }  // namespace Engine::detail

@@ -85,6 +85,23 @@ TEST_F(PhysicsTest, ARestingBodyHearsItsWeightEachStepAndUnheardBodiesHearNothin
     EXPECT_EQ(log.heard.size(), 5u);
 }
 
+TEST_F(PhysicsTest, ABodyLiftedClearOfItsRestHearsNothingAndFeelsNoOldContact) {
+    Ground();
+    Engine::GameObject& crate = Box("Crate", {0, 0.5f, 0});
+    Rigidbody& body = crate.AddComponent<Rigidbody>();
+    world.StepFrames(10);
+    CollisionLog log(body);
+    world.StepFrames(1);
+    ASSERT_EQ(log.heard.size(), 1u);
+    // Lifted by less than the broadphase's padding, so the pair is kept but the shapes are apart.
+    body.SetUseGravity(false);
+    body.SetVelocity({0, 0, 0});
+    crate.GetTransform().SetPosition({0, 0.55f, 0});
+    world.StepFrames(5);
+    EXPECT_EQ(log.heard.size(), 1u);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.55f, 1e-4f) << "no push from a kept point";
+}
+
 TEST_F(PhysicsTest, AHandlerThatDestroysTheBodiesIsSafeAndAThrowIsLogged) {
     Ground();
     Engine::GameObject& a = Box("A", {0, 0.5f, 0});
