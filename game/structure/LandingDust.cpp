@@ -15,9 +15,9 @@ void LandingDust::Awake() {
     dust.SetBurstCount(kParticlesPerPuff);
     dust.SetMaxParticles(40 * kParticlesPerPuff);
     dust.SetLifetime(1.4f);
-    dust.SetColor({0.74f, 0.66f, 0.54f, 1.0f});
-    dust.SetStartSize(0.6f);
-    dust.SetEndSize(2.8f);
+    dust.SetColor({0.74f, 0.66f, 0.54f, 0.9f});
+    dust.SetStartSize(0.55f);
+    dust.SetEndSize(2.3f);
     dust.SetStartSpeed(1.6f);
     dust.SetSpeedVariation(0.5f);
     dust.SetSpread(0.85f);
