@@ -55,7 +55,8 @@ TEST(Configuration, EachKindOfFaultStopsTheGameWithOneClearLine) {
         {"dangling asset", "GameConfig", Patched("GameConfig", {{"mergeConfig", "NoSuchConfig"}}),
          "/mergeConfig"},
         {"dangling template", "LevelSystem",
-         Patched("LevelSystem", {{"levelTemplates", {"Level1", "Level9"}}}), "/levelTemplates/1"},
+         Patched("LevelSystem", {{"levelTemplates", {"Level1", "NoSuchLevel"}}}),
+         "/levelTemplates/1"},
         {"destruction tuning", "FractureSettings",
          Patched("FractureSettings", {{"solverIterations", 0}}), "/solverIterations"},
         // Files nothing names at start-up are checked at start-up all the same.

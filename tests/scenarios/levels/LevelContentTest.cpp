@@ -8,6 +8,7 @@
 #include "engine/fracture/FractureConnectivity.h"
 #include "game/core/Background.h"
 #include "game/core/events/Events.h"
+#include "game/flow/config/LevelSystem.h"
 #include "game/flow/level/LevelMergeState.h"
 #include "game/flow/level/LevelProcessState.h"
 #include "game/structure/BuildStickmanController.h"
@@ -58,6 +59,36 @@ TEST(LevelContent, EachShippedLevelStandsOnItsBaseAndReportsItsFigures) {
         for (auto* figure : game.GetEngine().FindObjectsOfType<BuildStickmanController>())
             EXPECT_FALSE(figure->IsItActivated());
         EXPECT_FALSE(game.GetEngine().FindObjectsOfType<Background>().empty());
+    }
+}
+
+// Every level of the list, as a player meets it: it is built, holds figures within the frame
+// budget, and nothing of it falls or is freed before the first throw (a unit that overhangs or
+// stands badly would collapse on its own).
+TEST(LevelContent, EveryListedLevelStandsStillUntilItIsThrownAt) {
+    std::size_t listed = 0;
+    {
+        GameWorld probe;
+        probe.Start();
+        listed = LevelSystem::Get().LevelTemplates().size();
+    }
+    ASSERT_GT(listed, 0u);
+    for (std::size_t index = 0; index < listed; ++index) {
+        SCOPED_TRACE("level " + std::to_string(index + 1));
+        GameWorld game(Testing::ThrowPhaseOptions(static_cast<int>(index)));
+        Testing::EnterThrowPhase(game);
+        ASSERT_EQ(game.LevelState(), TypeOf<LevelProcessState>());
+        const int figures = Figures(game);
+        EXPECT_GT(figures, 0);
+        EXPECT_LE(figures, 300);
+        game.World().StepSeconds(1.0f);
+        for (BuildUnit* unit : game.GetEngine().FindObjectsOfType<BuildUnit>())
+            EXPECT_EQ(unit->FractureConnectivity()->FreePieceCount(), 0)
+                << unit->GetGameObject().Name();
+        int activated = 0;
+        for (auto* figure : game.GetEngine().FindObjectsOfType<BuildStickmanController>())
+            activated += figure->IsItActivated() ? 1 : 0;
+        EXPECT_EQ(activated, 0);
     }
 }
 

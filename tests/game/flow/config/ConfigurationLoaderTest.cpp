@@ -68,7 +68,10 @@ TEST(ShippedConfiguration, LoadsCompleteAndWithoutAnErrorLine) {
     EXPECT_EQ(levels->LevelType(), Game::eLevelSystem::LevelType::Template);
     EXPECT_EQ(levels->SystemType(), Game::eLevelSystem::SystemType::Usual);
     EXPECT_EQ(levels->CurrentLevelTemplateIndex(), 0);
-    EXPECT_EQ(levels->LevelTemplates(), (std::vector<std::string>{"Level1", "Level2", "Level3"}));
+    // The hand-made levels in their order: Level1, Level2, ...
+    ASSERT_GE(levels->LevelTemplates().size(), 3u);
+    for (std::size_t i = 0; i < levels->LevelTemplates().size(); ++i)
+        EXPECT_EQ(levels->LevelTemplates()[i], "Level" + std::to_string(i + 1));
 
     EXPECT_EQ(world.Log().Count(Engine::LogLevel::Error), 0u);
 }
@@ -85,7 +88,9 @@ TEST(ShippedConfiguration, LevelTemplatesAreCheckedOnceRegistered) {
         EXPECT_EQ(error.Pointer(), "/levelTemplates/2");
         EXPECT_NE(error.Expected().find("\"Level3\""), std::string::npos) << error.what();
     }
-    RegisterDummyTemplates(world.GetEngine(), {"Level3"});
+    const auto& listed = Game::LevelSystem::Get().LevelTemplates();
+    for (std::size_t i = 2; i < listed.size(); ++i)
+        world.GetEngine().GetTemplates().Register({listed[i], [](Engine::GameObject&) {}});
     EXPECT_NO_THROW(Game::ValidateLevelTemplates(world.GetEngine()));
 }
 
