@@ -90,17 +90,22 @@ std::vector<nlohmann::json> ReadRecords(const std::filesystem::path& file) {
     return records;
 }
 
-// Why a run stopped early, as its console says.
+// Why a run stopped early, as its console says: the bot's reason, else the last line that is
+// not one of its level lines (an error).
 std::string GaveUpIn(const std::filesystem::path& console) {
     std::ifstream in(console);
-    std::string last;
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with("stickfling: ") && line.find("gave up") != std::string::npos)
-            last = line.substr(12);
-        else if (line.starts_with("stickfling: ") && line.find(": ", 12) != std::string::npos &&
-                 line.find("level ") == std::string::npos && line.find("ran ") == std::string::npos)
-            last = line.substr(12);
-    return last;
+    std::string gaveUp, last;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("stickfling: "))
+            continue;
+        const std::string said = line.substr(12);
+        if (said.starts_with("the bot gave up: "))
+            gaveUp = said.substr(17);
+        else if (!said.starts_with("level ") && !said.starts_with("the bot won ") &&
+                 !said.starts_with("ran "))
+            last = said;
+    }
+    return gaveUp.empty() ? last : gaveUp;
 }
 
 // ---- the kinds' order --------------------------------------------------------------------
@@ -438,8 +443,15 @@ std::string BalancePage(const nlohmann::json& report) {
     return page.str();
 }
 
-int RunBalance(const BalanceOptions& options, std::ostream& out) {
+int RunBalance(const BalanceOptions& given, std::ostream& out) {
+    BalanceOptions options = given;
     std::filesystem::create_directories(options.out / "plots");
+    // Every run plays the same content, kept with the report, even if the source tree changes
+    // while the runs go on.
+    const std::filesystem::path content = std::filesystem::absolute(options.out / "content");
+    std::filesystem::remove_all(content);
+    std::filesystem::copy(options.contentDir, content, std::filesystem::copy_options::recursive);
+    options.contentDir = content;
     const std::vector<std::string> kinds = KindRanks(options.contentDir);
     const auto started = std::chrono::steady_clock::now();
 
@@ -468,18 +480,36 @@ int RunBalance(const BalanceOptions& options, std::ostream& out) {
             << std::flush;
     }
 
+    // A run either wins its levels (status 0) or the bot gives up (3); any other end is a run
+    // that could not play (bad content, a crash), which says nothing of the levels: it is left
+    // out of the numbers, named, and makes the report's status 1.
     std::vector<std::vector<nlohmann::json>> runs;
     nlohmann::json runSummaries = nlohmann::json::array();
+    int failed = 0;
     for (int seed = 1; seed <= options.runs; ++seed) {
         const std::filesystem::path dir = RunDir(options.out, seed);
-        runs.push_back(ReadRecords(dir / "levels.jsonl"));
+        const int status = statusOf[seed];
+        const bool played = status == 0 || status == 3;
+        std::vector<nlohmann::json> records = ReadRecords(dir / "levels.jsonl");
         runSummaries.push_back(
             {{"seed", seed},
-             {"levelsWon", runs.back().size()},
-             {"exitStatus", statusOf[seed]},
-             {"stopped", statusOf[seed] == 0 ? std::string() : GaveUpIn(dir / "console.txt")}});
+             {"levelsWon", records.size()},
+             {"exitStatus", status},
+             {"counted", played},
+             {"stopped", status == 0 ? std::string() : GaveUpIn(dir / "console.txt")}});
+        if (played) {
+            runs.push_back(std::move(records));
+        } else {
+            ++failed;
+            out << fmt::format(
+                "stickfling: balance run of seed {} failed (status {}): {}; left "
+                "out of the report (its console: {})\n",
+                seed, status, runSummaries.back()["stopped"].get<std::string>(),
+                (dir / "console.txt").string());
+        }
     }
     nlohmann::json report = BalanceOf(runs, options.levels, kinds);
+    report["runsFailed"] = failed;
     report["seconds"] = std::round(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     report["runsPlayed"] = std::move(runSummaries);
@@ -499,9 +529,9 @@ int RunBalance(const BalanceOptions& options, std::ostream& out) {
     out << fmt::format(
         "stickfling: balance report of {} levels over {} runs in {}: {} red flag{} "
         "({} s)\n",
-        options.levels, options.runs, (options.out / "index.html").string(), flags,
+        options.levels, options.runs - failed, (options.out / "index.html").string(), flags,
         flags == 1 ? "" : "s", report["seconds"].get<double>());
-    return flags;
+    return failed;
 }
 
 }  // namespace App

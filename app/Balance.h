@@ -36,9 +36,10 @@ struct BalanceThresholds {
     double frameBudgetMs = 4.0;
 };
 
-// Runs the bot over the seeds and writes the report; returns the number of red flags. Progress
-// goes to `out`, one line per finished run. A run that cannot be started throws
-// std::runtime_error.
+// Runs the bot over the seeds and writes the report; returns the number of runs that failed to
+// play (bad content, a crash: left out of the numbers). The content is copied to DIR/content
+// first, and every run plays that copy. Progress goes to `out`, one line per finished run. A run
+// that cannot be started throws std::runtime_error.
 int RunBalance(const BalanceOptions& options, std::ostream& out);
 
 // The report from the runs' records (each a list of Autoplay.h's level records, in the order

@@ -297,7 +297,7 @@ int main(int argc, char** argv) {
         if (options.checkContent)
             return CheckContent(ContentDir(options.contentDir));
         if (options.balance) {
-            App::RunBalance(
+            const int failed = App::RunBalance(
                 {.executable = std::filesystem::canonical("/proc/self/exe"),
                  .contentDir = std::filesystem::absolute(ContentDir(options.contentDir)),
                  .out = options.out,
@@ -305,7 +305,7 @@ int main(int argc, char** argv) {
                  .runs = options.runs,
                  .jobs = options.jobs},
                 std::cout);
-            return 0;
+            return failed == 0 ? 0 : 1;
         }
         if (options.writeLevel > 0) {
             App::WriteGeneratedLevel(ContentDir(options.contentDir), options.writeLevel,

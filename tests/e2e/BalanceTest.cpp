@@ -81,4 +81,24 @@ TEST(Balance, TwoSeedsOverTwoLevelsGiveAReportFromTheirRecordsAndAPageOfCharts) 
     EXPECT_TRUE(std::filesystem::exists(STICKFLING_PAGE_SCREENSHOT));
 }
 
+TEST(Balance, ARunThatCannotPlayIsLeftOutAndNamedAndTheReportFails) {
+    TempDir dir;
+    const auto content = dir.Path() / "content";
+    std::filesystem::copy(STICKFLING_SOURCE_DIR "/content", content,
+                          std::filesystem::copy_options::recursive);
+    nlohmann::json physics = Engine::ParseJsonFile(content / "config" / "PhysicsSettings.json");
+    physics["gravity"] = "down";
+    std::ofstream(content / "config" / "PhysicsSettings.json") << physics.dump();
+
+    const auto out = dir.Path() / "report";
+    const auto run = RunGame({"--balance", "--levels", "1", "--runs", "1", "--content-dir",
+                              content.string(), "--out", out.string()});
+    EXPECT_EQ(run.exitStatus, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("seed 1 failed (status 2): "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("PhysicsSettings.json: /gravity"), std::string::npos) << run.out;
+    const nlohmann::json report = Engine::ParseJsonFile(out / "balance.json");
+    EXPECT_EQ(report["runsFailed"], 1);
+    EXPECT_EQ(report["perLevel"][0]["reached"], 0) << "a failed run reached nothing";
+}
+
 }  // namespace
