@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -82,10 +83,16 @@ struct Inspection {
 // Reads the file without writing to it, so that a file found unreadable is moved aside exactly
 // as it was.
 Inspection Inspect(sqlite3* db) {
-    const Rows check = Query(db, "PRAGMA quick_check(1)");
+    // The full check: the quick one never compares an index with its table, and a save of a few
+    // pages is checked whole in well under a millisecond.
+    const Rows check = Query(db, "PRAGMA integrity_check(8)");
     const std::string verdict = check.empty() || check[0].empty() ? "" : check[0][0];
-    if (verdict != "ok")
-        return {"damaged: " + verdict};
+    if (verdict != "ok") {
+        std::string problems;
+        for (const auto& row : check)
+            problems += (problems.empty() ? "" : "; ") + (row.empty() ? "?" : row[0]);
+        return {"damaged: " + problems};
+    }
 
     const Rows kv = Query(db, "SELECT type FROM sqlite_schema WHERE name = 'kv' COLLATE NOCASE");
     if (kv.empty()) {
@@ -163,10 +170,10 @@ std::string UtcStamp() {
     return text;
 }
 
-// Renames the file and its companions to the first free progress.db.corrupt-<UTC time>[-N]
-// (a name is free only when none of its companions' names is taken either). Returns the new
-// names, the file's first.
-std::vector<std::string> MoveAside(const std::filesystem::path& file) {
+// Moves (or copies) the file and its companions to the first free progress.db.corrupt-<UTC
+// time>[-N] (a name is free only when none of its companions' names is taken either). Returns
+// the new names, the file's first.
+std::vector<std::string> SetAside(const std::filesystem::path& file, bool copy) {
     const std::string stamp = UtcStamp();
     std::string aside;
     for (int n = 1;; ++n) {
@@ -181,10 +188,14 @@ std::vector<std::string> MoveAside(const std::filesystem::path& file) {
     std::vector<std::string> moved;
     auto move = [&](const std::string& from, const std::string& to) {
         std::error_code error;
-        std::filesystem::rename(from, to, error);
+        if (copy)
+            std::filesystem::copy_file(from, to, error);
+        else
+            std::filesystem::rename(from, to, error);
         if (error)
-            throw StoreError(from, "the save is not readable and cannot be moved aside to " + to +
-                                       ": " + error.message() + "; it is left as it was");
+            throw StoreError(from, std::string("the save is not readable and cannot be ") +
+                                       (copy ? "copied" : "moved") + " aside to " + to + ": " +
+                                       error.message() + "; it is left as it was");
         moved.push_back(to);
     };
     move(file.string(), aside);
@@ -192,6 +203,14 @@ std::vector<std::string> MoveAside(const std::filesystem::path& file) {
         if (Taken(file.string() + companion))
             move(file.string() + companion, aside + companion);
     return moved;
+}
+
+// "X, with its -wal, -shm" for the names SetAside returned.
+std::string DescribeAside(const std::vector<std::string>& moved) {
+    std::string text = moved[0];
+    for (std::size_t i = 1; i < moved.size(); ++i)
+        text += (i == 1 ? ", with its " : ", ") + moved[i].substr(moved[0].size());
+    return text;
 }
 
 Statement Prepare(sqlite3* db, const char* sql) {
@@ -269,152 +288,350 @@ std::optional<std::int32_t> ReadValue(sqlite3_stmt* statement, int column,
     return std::nullopt;
 }
 
+// The save format this game writes (SQLite's user_version). Format 0 is every save made before
+// the format was numbered.
+constexpr int SaveFormat = 1;
+
+// Each step takes a save of format `from` to from + 1; they run in order, in one transaction
+// with the new user_version, so a save is migrated whole or not at all.
+struct Migration {
+    int from;
+    const char* sql;  // empty: the tables stay as they are
+};
+constexpr Migration Migrations[] = {
+    {0, ""},  // the kv table of format 1 is the one saves always had; only the number is new
+};
+
+void Exec(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        SqliteFailure failure{rc, message != nullptr ? message : sqlite3_errstr(rc)};
+        sqlite3_free(message);
+        throw failure;
+    }
+}
+
+using Values = std::map<std::string, std::int32_t, std::less<>>;
+
+// What a readable file holds.
+struct Contents {
+    Inspection inspection;
+    int format = 0;
+    Values values;
+    std::vector<std::string> unusable;  // keys whose value is not a 32-bit integer
+};
+
+// Reads every row; throws SqliteFailure when the file cannot be read. `scan` reads the table
+// without its index, for a file whose index is damaged.
+void ReadRows(sqlite3* db, const std::filesystem::path& file, bool scan, Contents& contents) {
+    const Statement statement =
+        Prepare(db, scan ? "SELECT key, value FROM kv NOT INDEXED" : "SELECT key, value FROM kv");
+    Use use(statement.get());
+    int rc;
+    while ((rc = use.Step()) == SQLITE_ROW) {
+        // The primary key of a table like kv admits NULL (an old SQLite rule); such a row can
+        // only be typed in by hand and names nothing the game can read.
+        if (sqlite3_column_type(statement.get(), 0) == SQLITE_NULL) {
+            Log::Warning("{}: a row has no key (NULL); it is left out", file.string());
+            continue;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0));
+        std::string key(text != nullptr ? text : "", text != nullptr ? size : 0);
+        if (const auto value = ReadValue(statement.get(), 1, file, key))
+            contents.values.insert_or_assign(std::move(key), *value);
+        else
+            contents.unusable.push_back(std::move(key));
+    }
+    if (rc != SQLITE_DONE)
+        throw SqliteFailure{rc, sqlite3_errmsg(db)};
+}
+
+Contents Load(sqlite3* db, const std::filesystem::path& file) {
+    Contents contents;
+    contents.inspection = Inspect(db);
+    if (!contents.inspection.damage.empty())
+        return contents;
+    contents.format = std::stoi(Query(db, "PRAGMA user_version")[0][0]);
+    if (contents.format <= SaveFormat && contents.inspection.hasTable)
+        ReadRows(db, file, false, contents);
+    return contents;
+}
+
+// The rows of a damaged file that can still be read whole, by a scan of the table itself (a
+// damaged index is the usual case); nothing when the scan fails part way.
+std::optional<Values> Salvage(sqlite3* db, const std::filesystem::path& file) {
+    try {
+        Contents contents;
+        ReadRows(db, file, true, contents);
+        return std::move(contents.values);
+    } catch (const SqliteFailure&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 struct SqliteKeyValueStore::Connection {
     DbHandle db;  // declared first: the statements are finalised before it closes
-    Statement get;
-    Statement has;
     Statement set;
     Statement remove;
     Statement removeAll;
-    Statement entries;
 };
+
+namespace {
+
+// Makes a readable file ready for writing: the journal, the table when missing, the format.
+// Throws SqliteFailure.
+void PrepareForWrites(sqlite3* db, const std::filesystem::path& file, bool hasTable, int format) {
+    const Rows mode = Query(db, "PRAGMA journal_mode=WAL");
+    if (mode.empty() || mode[0].empty() || mode[0][0] != "wal")
+        Log::Warning(
+            "{}: the file system gives no write-ahead log; saving with the {} journal instead, "
+            "still synced on every write",
+            file.string(), mode.empty() || mode[0].empty() ? "?" : mode[0][0]);
+    Query(db, "PRAGMA synchronous=FULL");
+    if (hasTable && format == SaveFormat)
+        return;
+    Exec(db, "BEGIN IMMEDIATE");
+    try {
+        if (!hasTable)
+            Exec(db, Schema);
+        else
+            for (const Migration& step : Migrations)
+                if (step.from >= format && *step.sql != '\0')
+                    Exec(db, step.sql);
+        Exec(db, fmt::format("PRAGMA user_version = {}", SaveFormat).c_str());
+        Exec(db, "COMMIT");
+    } catch (const SqliteFailure&) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(
     const std::filesystem::path& saveDir) {
     PrepareFolder(saveDir);
     const std::filesystem::path file = saveDir / FileName;
 
+    std::optional<Values> salvaged;
     for (int attempt = 0;; ++attempt) {
         DbHandle db = OpenFile(file);
-        Inspection found;
+        Contents found;
         try {
-            found = Inspect(db.get());
+            found = Load(db.get(), file);
         } catch (const SqliteFailure& failure) {
             if (!IsDamage(failure.code))
-                throw StoreError(file, "cannot read the save file: " + failure.message);
-            found.damage = failure.message;
+                throw StoreError(file, "cannot read the save file: " + failure.message +
+                                           "; it is left as it was");
+            found.inspection.damage = failure.message;
         }
 
-        if (found.damage.empty()) {
+        if (found.inspection.damage.empty()) {
+            if (found.format > SaveFormat)
+                throw StoreError(file, fmt::format("the save was made by a newer version of the "
+                                                   "game (save format {}; this one reads up to "
+                                                   "{}); it is left as it was",
+                                                   found.format, SaveFormat));
+            if (!found.unusable.empty())
+                Log::Warning(
+                    "{}: {} value(s) are not 32-bit integers; a copy of the file as it was is "
+                    "kept at {}",
+                    file.string(), found.unusable.size(),
+                    DescribeAside(SetAside(file, /*copy=*/true)));
+
+            auto store = std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(file, {}));
+            store->_values = std::move(found.values);
             try {
-                const Rows mode = Query(db.get(), "PRAGMA journal_mode=WAL");
-                if (mode.empty() || mode[0].empty() || mode[0][0] != "wal")
-                    Log::Warning(
-                        "{}: the file system gives no write-ahead log; saving with the {} "
-                        "journal instead, still synced on every write",
-                        file.string(), mode.empty() || mode[0].empty() ? "?" : mode[0][0]);
-                Query(db.get(), "PRAGMA synchronous=FULL");
-                if (!found.hasTable)
-                    Query(db.get(), Schema);
-                auto connection = std::make_unique<Connection>();
-                connection->get = Prepare(db.get(), "SELECT value FROM kv WHERE key = ?1");
-                connection->has = Prepare(db.get(), "SELECT 1 FROM kv WHERE key = ?1");
-                connection->set = Prepare(db.get(),
-                                          "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-                connection->remove = Prepare(db.get(), "DELETE FROM kv WHERE key = ?1");
-                connection->removeAll = Prepare(db.get(), "DELETE FROM kv");
-                connection->entries = Prepare(db.get(), "SELECT key, value FROM kv ORDER BY key");
-                connection->db = std::move(db);
-                return std::unique_ptr<SqliteKeyValueStore>(
-                    new SqliteKeyValueStore(file, std::move(connection)));
+                PrepareForWrites(db.get(), file, found.inspection.hasTable, found.format);
+                store->_connection = Connect(db.release());
             } catch (const SqliteFailure& failure) {
-                throw StoreError(file, "cannot prepare the save file: " + failure.message);
+                store->SetFailure(failure.message);
             }
+            if (salvaged) {
+                for (const auto& [key, value] : *salvaged) {
+                    store->_values.insert_or_assign(key, value);
+                    store->_pending.insert_or_assign(key, value);
+                }
+                store->Flush();
+            }
+            return store;
         }
 
         if (attempt > 0)
-            throw StoreError(file, "a new save file is not readable either: " + found.damage);
+            throw StoreError(file,
+                             "a new save file is not readable either: " + found.inspection.damage);
+        salvaged = Salvage(db.get(), file);
         // Closing would otherwise fold a write-ahead log into the damaged file: what is moved
         // aside must be exactly what was found.
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         db.reset();
-        const std::vector<std::string> moved = MoveAside(file);
-        std::string companions;
-        for (std::size_t i = 1; i < moved.size(); ++i)
-            companions += (i == 1 ? ", with its " : ", ") + moved[i].substr(moved[0].size());
-        Log::Warning(
-            "{} is not a readable progress store ({}); moved it aside to {}{} and started "
-            "a fresh store",
-            file.string(), found.damage, moved[0], companions);
+        const std::string aside = DescribeAside(SetAside(file, /*copy=*/false));
+        Log::Warning("{} is not a readable progress store ({}); moved it aside to {} and {}",
+                     file.string(), found.inspection.damage, aside,
+                     salvaged ? fmt::format("started a fresh store with the {} value(s) still "
+                                            "readable in it",
+                                            salvaged->size())
+                              : std::string("started a fresh store"));
     }
+}
+
+std::unique_ptr<SqliteKeyValueStore::Connection> SqliteKeyValueStore::Connect(sqlite3* raw) {
+    DbHandle db(raw);
+    auto connection = std::make_unique<Connection>();
+    connection->set = Prepare(db.get(),
+                              "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    connection->remove = Prepare(db.get(), "DELETE FROM kv WHERE key = ?1");
+    connection->removeAll = Prepare(db.get(), "DELETE FROM kv");
+    connection->db = std::move(db);
+    return connection;
 }
 
 SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file,
                                          std::unique_ptr<Connection> connection)
     : _file(std::move(file)), _connection(std::move(connection)) {}
 
-SqliteKeyValueStore::~SqliteKeyValueStore() = default;
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    if (!Flush())
+        Log::Error("{}: {} change(s) of this run could not be saved ({})", _file.string(),
+                   _pending.size() + (_pendingClear ? 1 : 0), _failure);
+}
 
-void SqliteKeyValueStore::ReportFailure(std::string_view attempt, std::string_view outcome) const {
-    Log::Error("{}: could not {}: {}; {}", _file.string(), attempt,
-               sqlite3_errmsg(_connection->db.get()), outcome);
+void SqliteKeyValueStore::SetFailure(const std::string& reason) {
+    if (_failure.empty())
+        Log::Error(
+            "{}: cannot save the progress ({}); the game goes on with it in memory and tries "
+            "again",
+            _file.string(), reason);
+    _failure = reason;
 }
 
 std::int32_t SqliteKeyValueStore::GetInt(std::string_view key, std::int32_t fallback) const {
-    Use use(_connection->get.get());
-    const int rc = use.BindKey(key) ? use.Step() : SQLITE_ERROR;
-    if (rc == SQLITE_ROW)
-        return ReadValue(_connection->get.get(), 0, _file, key).value_or(fallback);
-    if (rc != SQLITE_DONE)
-        ReportFailure(fmt::format("read {:?}", key), "using the fallback");
-    return fallback;
+    const auto it = _values.find(key);
+    return it == _values.end() ? fallback : it->second;
 }
 
 bool SqliteKeyValueStore::HasKey(std::string_view key) const {
-    Use use(_connection->has.get());
-    const int rc = use.BindKey(key) ? use.Step() : SQLITE_ERROR;
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc != SQLITE_DONE)
-        ReportFailure(fmt::format("look up {:?}", key), "taking it as missing");
-    return false;
-}
-
-void SqliteKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
-    Use use(_connection->set.get());
-    const int rc = use.BindKey(key) && use.BindValue(value) ? use.Step() : SQLITE_ERROR;
-    if (rc != SQLITE_DONE)
-        ReportFailure(fmt::format("save {:?} = {}", key, value),
-                      "the file keeps its previous value");
-}
-
-void SqliteKeyValueStore::DeleteKey(std::string_view key) {
-    Use use(_connection->remove.get());
-    const int rc = use.BindKey(key) ? use.Step() : SQLITE_ERROR;
-    if (rc != SQLITE_DONE)
-        ReportFailure(fmt::format("delete {:?}", key), "the file keeps it");
-}
-
-void SqliteKeyValueStore::DeleteAll() {
-    Use use(_connection->removeAll.get());
-    if (use.Step() != SQLITE_DONE)
-        ReportFailure("delete every key", "the file keeps them all");
+    return _values.find(key) != _values.end();
 }
 
 std::vector<std::pair<std::string, std::int32_t>> SqliteKeyValueStore::Entries() const {
-    sqlite3_stmt* statement = _connection->entries.get();
-    Use use(statement);
-    std::vector<std::pair<std::string, std::int32_t>> entries;
-    int rc;
-    while ((rc = use.Step()) == SQLITE_ROW) {
-        // The primary key of a table like kv admits NULL (an old SQLite rule); such a row can
-        // only be typed in by hand and names nothing the game can read.
-        if (sqlite3_column_type(statement, 0) == SQLITE_NULL) {
-            Log::Warning("{}: a row has no key (NULL); it is left out", _file.string());
-            continue;
+    return {_values.begin(), _values.end()};
+}
+
+void SqliteKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+    const auto it = _values.find(key);
+    if (it != _values.end() && it->second == value)
+        return;  // stored already, or waiting to be
+    _values.insert_or_assign(std::string(key), value);
+    _pending.insert_or_assign(std::string(key), value);
+    if (!IsInBatch())
+        Flush();
+}
+
+void SqliteKeyValueStore::DeleteKey(std::string_view key) {
+    const auto it = _values.find(key);
+    if (it == _values.end())
+        return;
+    _values.erase(it);
+    _pending.insert_or_assign(std::string(key), std::nullopt);
+    if (!IsInBatch())
+        Flush();
+}
+
+void SqliteKeyValueStore::DeleteAll() {
+    _values.clear();
+    _pending.clear();
+    _pendingClear = true;
+    if (!IsInBatch())
+        Flush();
+}
+
+void SqliteKeyValueStore::CommitBatch() {
+    Flush();
+}
+
+bool SqliteKeyValueStore::RetryWrites() {
+    return Flush();
+}
+
+bool SqliteKeyValueStore::Flush() {
+    if (_pending.empty() && !_pendingClear)
+        return true;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            if (_connection == nullptr) {
+                DbHandle db = OpenFile(_file);
+                const Contents found = Load(db.get(), _file);
+                if (!found.inspection.damage.empty())
+                    throw SqliteFailure{SQLITE_CORRUPT, found.inspection.damage};
+                PrepareForWrites(db.get(), _file, found.inspection.hasTable, found.format);
+                _connection = Connect(db.release());
+            }
+            WritePending();
+            ++_commits;
+            if (!_failure.empty())
+                Log::Info("{}: saving works again; every change so far is stored", _file.string());
+            _failure.clear();
+            return true;
+        } catch (const StoreError& error) {
+            SetFailure(error.what());
+            return false;
+        } catch (const SqliteFailure& failure) {
+            if (!IsDamage(failure.code) || attempt > 0) {
+                SetFailure(failure.message);
+                return false;
+            }
+            // The file was damaged under the running game: what it held is in memory, so it is
+            // set aside and a fresh file gets every value.
+            try {
+                if (_connection != nullptr)
+                    sqlite3_db_config(_connection->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1,
+                                      nullptr);
+                _connection.reset();
+                const std::string aside = DescribeAside(SetAside(_file, /*copy=*/false));
+                Log::Warning(
+                    "{} became unreadable while the game ran ({}); moved it aside to {} and "
+                    "saved the progress kept in memory to a fresh file",
+                    _file.string(), failure.message, aside);
+            } catch (const StoreError& error) {
+                SetFailure(error.what());
+                return false;
+            }
+            _pending.clear();
+            _pendingClear = true;
+            for (const auto& [key, value] : _values)
+                _pending.insert_or_assign(key, value);
         }
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
-        std::string key(text != nullptr ? text : "", text != nullptr ? size : 0);
-        const std::int32_t value = ReadValue(statement, 1, _file, key).value_or(0);
-        entries.emplace_back(std::move(key), value);
     }
-    if (rc != SQLITE_DONE)
-        ReportFailure("read the keys", "the list is incomplete");
-    return entries;
+}
+
+void SqliteKeyValueStore::WritePending() {
+    sqlite3* db = _connection->db.get();
+    Exec(db, "BEGIN IMMEDIATE");
+    try {
+        if (_pendingClear) {
+            Use use(_connection->removeAll.get());
+            if (use.Step() != SQLITE_DONE)
+                throw SqliteFailure{sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+        }
+        for (const auto& [key, value] : _pending) {
+            Use use(value ? _connection->set.get() : _connection->remove.get());
+            const bool bound = use.BindKey(key) && (!value || use.BindValue(*value));
+            if (!bound || use.Step() != SQLITE_DONE)
+                throw SqliteFailure{sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+        }
+        Exec(db, "COMMIT");
+    } catch (const SqliteFailure&) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    _pending.clear();
+    _pendingClear = false;
 }
 
 }  // namespace Engine

@@ -6,38 +6,51 @@
 // that a player or a tester can read or seed a save with the sqlite3 tool. Keys are stored byte
 // for byte as given; they only ever reach SQLite as bound parameters.
 //
-// Durability: WAL journal, synchronous=FULL. Every write is its own transaction, committed and
-// synced to the disk before the call returns, so neither a killed process nor a power cut loses
-// a write that returned. The game writes a handful of values per level, so a sync per write
-// costs nothing a player notices.
+// The whole file is read when it opens (a save is a few dozen rows); from then on reads come
+// from memory and never fail, and each write goes to memory first and then to the file.
+//
+// Durability: WAL journal, synchronous=FULL. A write outside a batch is its own transaction, a
+// batch (KeyValueStore::Batch) is one transaction for all its writes; either is committed and
+// synced to the disk before the call (or the batch) returns, so neither a killed process nor a
+// power cut loses a change that returned, nor keeps part of one.
 //
 // Opening (Open):
 // - the save folder and its parents are created when missing;
+// - the file is checked whole (SQLite's integrity check, which also compares every index with
+//   its table);
 // - a file that is not a readable store (not a database, damaged, truncated, or a database
 //   without a usable kv table) is renamed aside to progress.db.corrupt-<UTC time>, e.g.
 //   progress.db.corrupt-20261223T101500Z (a -2, -3, ... suffix when that name is taken), with its
-//   -wal, -shm and -journal companions; a warning names both files and a fresh store starts;
-// - a folder that cannot be created or written, or a file that cannot be opened, throws
-//   StoreError naming the path; nothing is changed then.
+//   -wal, -shm and -journal companions; a warning names both files and a fresh store starts,
+//   holding the values that a scan of the damaged table could still read whole;
+// - a value that is not a 32-bit integer (typed in by hand: text, a fraction, a number out of
+//   range) is never used: a warning names the key, the key reads as the fallback until written
+//   again, and a copy of the file as it was is kept under the same kind of name;
+// - the save format is SQLite's user_version: an older save is migrated in one transaction, a
+//   save of a newer version of the game throws StoreError and is left untouched;
+// - a folder that cannot be created or written, a file that cannot be opened, or one that cannot
+//   be read for another reason than damage (an I/O error) throws StoreError naming the path;
+//   nothing is changed then.
 //
-// At run time, a read or write that SQLite fails (disk full, an I/O error, the file locked by
-// another program for longer than the busy timeout) does not throw: it logs an error line naming
-// the file and the key, and the file keeps its previous value (a failed write is rolled back).
-// The game treats its store as always working and calls it from inside its level flow; a throw
-// there would abandon the flow half done, while the game's working copy of its progress stays
-// right and the next write that succeeds stores the current value again.
-//
-// A value seeded by hand that is not a 32-bit integer (text, a fraction, a number out of range)
-// is never used: each read of it logs a warning naming the file and the key and reads as the
-// fallback (0 unless the caller gives one), as if the key had never been written.
+// At run time, a write that SQLite fails (disk full, an I/O error, the file locked by another
+// program for longer than the busy timeout) does not throw and loses nothing: the value stays in
+// memory, the transaction is rolled back, an error line names the file and the reason the first
+// time, Failure() tells it, and every write still unstored is retried with the next write or
+// RetryWrites(). A file found damaged by a write is set aside as at open and a fresh file gets
+// every value in memory. The game calls its store from inside its level flow, where a throw
+// would abandon the flow half done.
 //
 // Owned by the app (installed with GameEngine::SetStore); used on the main thread only.
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreError.h"
+
+struct sqlite3;
 
 namespace Engine {
 
@@ -65,17 +78,38 @@ public:
     void DeleteAll() override;
     std::vector<std::pair<std::string, std::int32_t>> Entries() const override;
 
+    std::string Failure() const override { return _failure; }
+    bool RetryWrites() override;
+
+    // Transactions committed since Open (a batch counts once).
+    int Commits() const { return _commits; }
+
+protected:
+    void CommitBatch() override;
+
 private:
     struct Connection;
+    using Values = std::map<std::string, std::int32_t, std::less<>>;
 
     SqliteKeyValueStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
 
-    // Logs the error line of a failed read or write: what was tried, SQLite's reason, and what
-    // the caller gets instead.
-    void ReportFailure(std::string_view attempt, std::string_view outcome) const;
+    // Prepares the statements of a file ready for writes; takes `db` over (closed on a throw).
+    static std::unique_ptr<Connection> Connect(sqlite3* db);
+
+    // Stores every pending write in one transaction; false (with Failure() set) when it failed.
+    bool Flush();
+    void WritePending();
+    // Logs the first failure of a row of them.
+    void SetFailure(const std::string& reason);
 
     std::filesystem::path _file;
-    std::unique_ptr<Connection> _connection;
+    std::unique_ptr<Connection> _connection;  // none while the file cannot be opened for writes
+    Values _values;
+    // Writes not yet stored: a value, or none for a deleted key; after a clear of every key.
+    std::map<std::string, std::optional<std::int32_t>, std::less<>> _pending;
+    bool _pendingClear = false;
+    std::string _failure;
+    int _commits = 0;
 };
 
 }  // namespace Engine

@@ -121,10 +121,16 @@ TEST_F(SqliteStore, OpenMakesTheFolderAndAFileTheSqliteToolCanReadAndSeed) {
     EXPECT_EQ(raw.Query("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(raw.Query("SELECT key, value FROM kv"), "LevelLoopIndexKey|3");
 
+    EXPECT_EQ(raw.Query("PRAGMA user_version"), "1") << "the save format";
+
+    // The file is read when it opens: a value seeded beside a running store is read by the next
+    // run, and a write of the running store still reaches the file.
     raw.Exec("INSERT INTO kv VALUES('Seeded', 77)");
-    EXPECT_EQ(store->GetInt("Seeded"), 77) << "a value seeded beside the running store is read";
-    store->SetInt("Seeded", 78);
-    EXPECT_EQ(raw.Query("SELECT value FROM kv WHERE key = 'Seeded'"), "78");
+    EXPECT_FALSE(store->HasKey("Seeded"));
+    store->SetInt("Other", 78);
+    EXPECT_EQ(raw.Query("SELECT value FROM kv WHERE key = 'Other'"), "78");
+    store.reset();
+    EXPECT_EQ(SqliteKeyValueStore::Open(saveDir)->GetInt("Seeded"), 77);
 }
 
 TEST_F(SqliteStore, ASaveSeededBeforeTheGameStartsIsReadAsItIs) {
@@ -189,7 +195,7 @@ TEST_F(SqliteStore, AKilledProcessKeepsEveryWriteThatReturned) {
     EXPECT_EQ(_log.Count(LogLevel::Warning), 0u);
 }
 
-TEST_F(SqliteStore, AValueTypedInByHandThatIsNoInt32ReadsAsTheFallbackWithAWarning) {
+TEST_F(SqliteStore, AValueTypedInByHandThatIsNoInt32ReadsAsTheFallbackAndTheFileIsCopiedAside) {
     struct Case {
         const char* key;
         const char* literal;  // as a tester would type it after INSERT INTO kv VALUES(key, ...)
@@ -203,45 +209,53 @@ TEST_F(SqliteStore, AValueTypedInByHandThatIsNoInt32ReadsAsTheFallbackWithAWarni
         {"Fraction", "3.5", "the number 3.5"},
         {"Binary", "x'00ff'", "2 bytes of binary data"},
     };
-    auto store = Open();
+    Open().reset();
     {
         RawDb raw(File());
         for (const Case& c : cases)
             raw.Exec(std::string("INSERT INTO kv VALUES('") + c.key + "', " + c.literal + ")");
         raw.Exec("INSERT INTO kv VALUES('Fine', '41')");  // the column turns '41' into 41
         raw.Exec("INSERT INTO kv VALUES(NULL, 5)");
+        raw.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
     }
-
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        _log.Clear();
-        EXPECT_TRUE(store->HasKey(c.key));
-        EXPECT_EQ(store->GetInt(c.key, 11), 11);
-        ASSERT_EQ(_log.Count(LogLevel::Warning), 1u);
-        const std::string line = _log.Lines(LogLevel::Warning)[0];
-        EXPECT_NE(line.find(File().string()), std::string::npos) << line;
-        EXPECT_NE(line.find(std::string("key \"") + c.key + "\" holds " + c.held),
-                  std::string::npos)
-            << line;
-    }
-    EXPECT_EQ(store->GetInt("Fine"), 41);
+    const std::string original = StoreTesting::ReadBytes(File());
 
     _log.Clear();
-    const std::vector<std::pair<std::string, std::int32_t>> expected = {
-        {"AboveMax", 0}, {"BelowMin", 0}, {"Binary", 0}, {"Fine", 41},
-        {"Fraction", 0}, {"Huge", 0},     {"Text", 0}};
-    EXPECT_EQ(store->Entries(), expected) << "the keyless row is left out";
-    EXPECT_EQ(_log.Count(LogLevel::Warning), std::size(cases) + 1);
+    auto store = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_FALSE(store->HasKey(c.key));
+        EXPECT_EQ(store->GetInt(c.key, 11), 11);
+        EXPECT_TRUE(_log.Contains(std::string("key \"") + c.key + "\" holds " + c.held));
+    }
+    EXPECT_EQ(store->GetInt("Fine"), 41);
+    EXPECT_EQ(store->Entries(), (std::vector<std::pair<std::string, std::int32_t>>{{"Fine", 41}}))
+        << "the keyless row is left out";
     EXPECT_TRUE(_log.Contains("a row has no key (NULL)"));
+    const std::vector<std::string> warnings = _log.Lines(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), std::size(cases) + 2);
+    EXPECT_NE(warnings.back().find(File().string()), std::string::npos) << warnings.back();
+
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(SaveDir()))
+        if (const std::string name = entry.path().filename().string();
+            name.rfind("progress.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
+            copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u) << "one copy of the file as it was";
+    EXPECT_EQ(StoreTesting::ReadBytes(copies[0]), original);
+    EXPECT_NE(warnings.back().find(copies[0].string()), std::string::npos) << warnings.back();
 
     store->SetInt("Text", 6);
-    EXPECT_EQ(store->GetInt("Text"), 6) << "writing the key again repairs it";
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("Text"), 6) << "writing the key again repairs it";
     EXPECT_EQ(_log.Count(LogLevel::Error), 0u);
 }
 
 // A disk that takes no more bytes: the child process may not grow any file (RLIMIT_FSIZE 0).
-// Its writes must fail loudly, naming the file and the key, and leave the stored values.
-TEST_F(SqliteStore, AWriteTheDiskRefusesIsLoggedAsAnErrorAndChangesNothing) {
+// Its writes fail loudly once, naming the file; the store goes on from memory, and once the disk
+// takes bytes again a retry stores every change.
+TEST_F(SqliteStore, AWriteTheDiskRefusesIsKeptInMemoryAndStoredByARetry) {
     Open()->SetInt("MoneyCountKey", 100);
     const pid_t child = fork();
     ASSERT_NE(child, -1);
@@ -249,37 +263,79 @@ TEST_F(SqliteStore, AWriteTheDiskRefusesIsLoggedAsAnErrorAndChangesNothing) {
         auto store = Open();
         _log.Clear();
         signal(SIGXFSZ, SIG_IGN);
-        const rlimit none{0, 0};
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit none{0, limit.rlim_max};
         setrlimit(RLIMIT_FSIZE, &none);
-        store->SetInt("MoneyCountKey", 200);
-        store->SetInt("NewKey", 1);
-        store->DeleteAll();
-        int failures = 0;
-        if (_log.Count(LogLevel::Error) != 3)
-            failures |= 1;
-        const std::vector<std::string> errors = _log.Lines(LogLevel::Error);
-        for (const std::string& line : errors) {
-            fprintf(stderr, "child: %s\n", line.c_str());
-            if (line.find(File().string()) == std::string::npos)
-                failures |= 2;
+        {
+            Engine::KeyValueStore::Batch batch(*store);
+            store->SetInt("MoneyCountKey", 200);
+            store->SetInt("NewKey", 1);
         }
-        if (errors.size() < 2 ||
-            errors[0].find("save \"MoneyCountKey\" = 200") == std::string::npos ||
-            errors[1].find("save \"NewKey\" = 1") == std::string::npos)
+        store->DeleteKey("Missing");
+        store->SetInt("Later", 2);
+        int failures = 0;
+        const std::vector<std::string> errors = _log.Lines(LogLevel::Error);
+        if (errors.size() != 1 || errors[0].find(File().string()) == std::string::npos)
+            failures |= 1;
+        for (const std::string& line : errors)
+            fprintf(stderr, "child: %s\n", line.c_str());
+        if (store->Failure().empty())
+            failures |= 2;
+        if (store->GetInt("MoneyCountKey") != 200 || store->GetInt("NewKey") != 1)
             failures |= 4;
-        if (store->GetInt("MoneyCountKey") != 100 || store->HasKey("NewKey"))
-            failures |= 8;
+        {
+            RawDb raw(File(), SQLITE_OPEN_READONLY);
+            if (raw.Query("SELECT key, value FROM kv ORDER BY key") != "MoneyCountKey|100")
+                failures |= 8;
+        }
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (!store->RetryWrites() || !store->Failure().empty() ||
+            !_log.Contains("saving works again"))
+            failures |= 16;
         _exit(failures);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: error count, 2: file not named, 4: key not named, "
-                                         "8: the failed writes changed what is read";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: not one error naming the file, 2: no failure told, 4: memory lost the writes, "
+           "8: the file changed, 16: the retry did not store them";
 
     auto store = Open();
-    EXPECT_EQ(store->GetInt("MoneyCountKey"), 100);
-    EXPECT_FALSE(store->HasKey("NewKey"));
+    EXPECT_EQ(store->Entries(), (std::vector<std::pair<std::string, std::int32_t>>{
+                                    {"Later", 2}, {"MoneyCountKey", 200}, {"NewKey", 1}}));
+}
+
+TEST_F(SqliteStore, ABatchIsOneTransactionThatOtherReadersSeeWholeOrNotAtAll) {
+    auto store = Open();
+    store->SetInt("HighScoreLevelIndex", 4);
+    const int before = store->Commits();
+    RawDb raw(File());
+    {
+        Engine::KeyValueStore::Batch batch(*store);
+        store->SetInt("HighScoreLevelIndex", 5);
+        {
+            Engine::KeyValueStore::Batch inner(*store);
+            store->SetInt("MoneyCountKey", 900);
+        }
+        store->DeleteKey("HighScoreLevelIndex");
+        store->SetInt("HighScoreLevelIndex", 6);
+        EXPECT_EQ(store->GetInt("MoneyCountKey"), 900) << "the store reads its own batch";
+        EXPECT_EQ(raw.Query("SELECT key, value FROM kv ORDER BY key"), "HighScoreLevelIndex|4")
+            << "nothing reaches the file before the outermost batch closes";
+    }
+    EXPECT_EQ(store->Commits(), before + 1);
+    EXPECT_EQ(raw.Query("SELECT key, value FROM kv ORDER BY key"),
+              "HighScoreLevelIndex|6\nMoneyCountKey|900");
+    {
+        Engine::KeyValueStore::Batch batch(*store);
+        store->DeleteAll();
+        store->SetInt("Kept", 1);
+    }
+    EXPECT_EQ(raw.Query("SELECT key, value FROM kv ORDER BY key"), "Kept|1");
+    store->SetInt("Kept", 1);
+    EXPECT_EQ(store->Commits(), before + 2) << "writing the stored value again writes nothing";
 }
 
 TEST_F(SqliteStore, ASaveFolderThatCannotHoldTheSaveThrowsNamingIt) {

@@ -45,6 +45,7 @@ std::string TruncatedStore(std::size_t size) {
     Testing::TempDir scratch;
     {
         auto store = SqliteKeyValueStore::Open(scratch.Path());
+        Engine::KeyValueStore::Batch batch(*store);
         for (int i = 0; i < 2000; ++i)
             store->SetInt("StickmanCountKey" + std::to_string(i), i);
     }
@@ -175,6 +176,130 @@ TEST(UnreadableSave, ALaterUnreadableFileNeverOverwritesAnEarlierOne) {
         moved.push_back(bytes);
     EXPECT_TRUE((moved == std::vector{first, second}) || (moved == std::vector{second, first}));
     EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+}
+
+// A closed store of `count` keys (everything in the main file), and the first byte of the
+// page that `object` (a table or index name) starts on.
+struct Progress {
+    std::string bytes;
+    std::size_t rootPage = 0;
+};
+Progress StoreOf(int count, const std::string& object) {
+    Testing::TempDir scratch;
+    {
+        auto store = SqliteKeyValueStore::Open(scratch.Path());
+        Engine::KeyValueStore::Batch batch(*store);
+        for (int i = 0; i < count; ++i)
+            store->SetInt("Key" + std::to_string(i), i * 10);
+    }
+    RawDb raw(scratch.Path() / "progress.db");
+    const int page = std::stoi(raw.Query("PRAGMA page_size"));
+    const int root =
+        std::stoi(raw.Query("SELECT rootpage FROM sqlite_schema WHERE name = '" + object + "'"));
+    return {ReadBytes(scratch.Path() / "progress.db"), static_cast<std::size_t>((root - 1) * page)};
+}
+
+TEST(UnreadableSave, DamageInsideTheFileIsFoundAndWhatCanBeReadWholeIsKept) {
+    struct Case {
+        const char* name;
+        const char* object;      // the page damaged
+        std::size_t offset;      // from the end of that page (cells lie at its end) or, when
+        bool fromEnd;            // not fromEnd, from its start (the page header)
+        std::size_t keptValues;  // what the fresh store holds
+    };
+    const Case cases[] = {
+        {"a byte flipped in a key of the index", "sqlite_autoindex_kv_1", 3, true, 20},
+        {"the index page's header flipped", "sqlite_autoindex_kv_1", 0, false, 20},
+        {"the table page's header flipped", "kv", 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Progress progress = StoreOf(20, c.object);
+        std::string bytes = progress.bytes;
+        const std::size_t at =
+            c.fromEnd ? progress.rootPage + 4096 - c.offset : progress.rootPage + c.offset;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+        Testing::TempDir dir;
+        WriteBytes(dir.Path() / "progress.db", bytes);
+
+        Engine::MemorySink log;
+        std::unique_ptr<SqliteKeyValueStore> store;
+        {
+            Engine::ScopedLogSink attach(log);
+            store = SqliteKeyValueStore::Open(dir.Path());
+        }
+        const auto moved = FilesStartingWith(dir.Path(), "progress.db.corrupt-");
+        ASSERT_FALSE(moved.empty());
+        EXPECT_EQ(moved.begin()->second, bytes) << "set aside byte for byte";
+        EXPECT_TRUE(log.Contains("is not a readable progress store ("))
+            << log.Lines(LogLevel::Warning)[0];
+        ASSERT_EQ(store->Entries().size(), c.keptValues);
+        if (c.keptValues > 0) {
+            EXPECT_EQ(store->GetInt("Key7"), 70);
+        }
+        store.reset();
+        EXPECT_EQ(SqliteKeyValueStore::Open(dir.Path())->Entries().size(), c.keptValues)
+            << "what was kept is in the fresh file";
+    }
+}
+
+TEST(UnreadableSave, ASaveOfANewerVersionIsLeftUntouched) {
+    Testing::TempDir dir;
+    SqliteKeyValueStore::Open(dir.Path())->SetInt("MoneyCountKey", 5);
+    {
+        RawDb raw(dir.Path() / "progress.db");
+        raw.Exec("PRAGMA user_version = 7");
+        raw.Exec("PRAGMA journal_mode = DELETE");
+    }
+    const auto before = FilesStartingWith(dir.Path(), "progress.db");
+    try {
+        SqliteKeyValueStore::Open(dir.Path());
+        ADD_FAILURE() << "no StoreError";
+    } catch (const Engine::StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("newer version of the game (save format 7"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(FilesStartingWith(dir.Path(), "progress.db"), before);
+}
+
+TEST(UnreadableSave, ASaveOfTheFormerFormatIsMigratedAndKeepsItsValues) {
+    Testing::TempDir dir;
+    {
+        RawDb raw(dir.Path() / "progress.db");
+        raw.Exec(
+            "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+            "INSERT INTO kv VALUES('MoneyCountKey', 5)");
+    }
+    EXPECT_EQ(SqliteKeyValueStore::Open(dir.Path())->GetInt("MoneyCountKey"), 5);
+    RawDb raw(dir.Path() / "progress.db");
+    EXPECT_EQ(raw.Query("PRAGMA user_version"), "1");
+}
+
+TEST(UnreadableSave, AFileDamagedUnderTheRunningGameIsSetAsideAndTheProgressInMemoryKept) {
+    Testing::TempDir dir;
+    Engine::MemorySink log;
+    Engine::ScopedLogSink attach(log);
+    auto store = SqliteKeyValueStore::Open(dir.Path());
+    store->SetInt("HighScoreLevelIndex", 3);
+    store->SetInt("MoneyCountKey", 700);
+    // Another program writes over the whole file, its log and its index while the game runs
+    // (the index keeps its size: SQLite has it mapped).
+    for (const char* name : {"progress.db", "progress.db-wal"})
+        WriteBytes(dir.Path() / name, Garbage());
+    const auto shm = dir.Path() / "progress.db-shm";
+    WriteBytes(shm, std::string(std::filesystem::file_size(shm), '\0'));
+
+    store->SetInt("MoneyCountKey", 800);
+    EXPECT_TRUE(store->Failure().empty()) << store->Failure();
+    EXPECT_TRUE(log.Contains("became unreadable while the game ran"));
+    const auto moved = FilesStartingWith(dir.Path(), "progress.db.corrupt-");
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved.begin()->second, Garbage());
+    store.reset();
+    EXPECT_EQ(SqliteKeyValueStore::Open(dir.Path())->Entries(),
+              (std::vector<std::pair<std::string, std::int32_t>>{{"HighScoreLevelIndex", 3},
+                                                                 {"MoneyCountKey", 800}}));
 }
 
 }  // namespace
