@@ -5,6 +5,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameEngine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/config/Configuration.h"
 #include "game/core/framework/SingletonAsset.h"
@@ -24,7 +25,16 @@ std::int32_t NotNegative(std::int32_t value) {
 // A count at the top of the range stays there rather than wrapping to a negative number, which
 // the never-negative rule would then turn into an empty inventory.
 std::int32_t OneMore(std::int32_t count) {
-    return count == std::numeric_limits<std::int32_t>::max() ? count : count + 1;
+    return Engine::SaturatingAdd(count, 1);
+}
+
+// A stored value the game can hold: within [0, maximum], logged with its key otherwise.
+std::int32_t Loaded(std::string_view key, std::int32_t stored, std::int32_t maximum) {
+    const std::int32_t used = stored < 0 ? 0 : (stored > maximum ? maximum : stored);
+    if (used != stored)
+        Engine::Log::Warning("Save: {} holds {}, outside 0..{}; it is used as {}", key, stored,
+                             maximum, used);
+    return used;
 }
 
 std::int32_t OneLess(std::int32_t count) {
@@ -118,12 +128,16 @@ void MergeStickmanStorage::LoadInventory() {
     BuildTypeStorageUnits(std::make_index_sequence<SlotCount>());
     _isMergeTutorial = !ConvertIntToBool(IsMergeTutorialData());
     _isItInited = ConvertIntToBool(InitionData());
-    SetMergeStickmanBoughtCount(MergeStickmanBoughtCountData());
+    constexpr std::int32_t anyCount = std::numeric_limits<std::int32_t>::max();
+    SetMergeStickmanBoughtCount(
+        Loaded(StorageKeys::MERGE_COUNT_BOUGHT_KEY, MergeStickmanBoughtCountData(), anyCount));
     for (std::size_t slot = 0; slot < SlotCount; ++slot)
-        SetCount(static_cast<Slot>(slot), CountData(static_cast<Slot>(slot)));
+        SetCount(static_cast<Slot>(slot),
+                 Loaded(Slots()[slot].key, CountData(static_cast<Slot>(slot)), MaxStickmanCount));
 }
 
 void MergeStickmanStorage::Init() {
+    Engine::KeyValueStore::Batch change(Store());
     LoadInventory();
     if (_isItInited)
         return;
@@ -138,6 +152,7 @@ void MergeStickmanStorage::Init() {
 }
 
 void MergeStickmanStorage::Init(const MergeConfig& config) {
+    Engine::KeyValueStore::Batch change(Store());
     LoadInventory();
     if (!_isItInited)
         GrantStartingGroups(config);
@@ -165,6 +180,7 @@ void MergeStickmanStorage::GrantStartingGroups(const MergeConfig& config) {
 }
 
 void MergeStickmanStorage::ClearSavedData() {
+    Engine::KeyValueStore::Batch change(Store());
     for (std::size_t slot = 0; slot < SlotCount; ++slot) {
         SetCountData(static_cast<Slot>(slot), 0);
         _counts[slot] = 0;

@@ -13,7 +13,9 @@
 // inventory and, on a fresh install (or after ClearSavedData), grants the configured starting
 // stickmen once. The storage raises no event.
 //
-// Invariant: no count is ever negative; a negative value set or loaded becomes 0.
+// Invariant: no count is ever negative; a negative value set or loaded becomes 0. A count loaded
+// above MaxStickmanCount (more than any board can hold: a hand-edited or damaged save) is
+// logged with its key and used as MaxStickmanCount; so is a negative bought count, used as 0.
 // "IsMergeTutorial" holds the opposite of IsMergeTutorial(): 1 once the tutorial is completed.
 
 #include <array>
@@ -39,6 +41,9 @@ class MergeConfig;
 
 class MergeStickmanStorage : public Engine::Component {
 public:
+    // The most stickmen of one kind a save may hold: far more than a board has plates.
+    static constexpr std::int32_t MaxStickmanCount = 100;
+
     // Counts owned. Setting writes at once; a negative value is stored as 0.
     std::int32_t BabyStickmanCount() const { return _counts[BabySlot]; }
     void SetBabyStickmanCount(std::int32_t value) { SetCount(BabySlot, value); }

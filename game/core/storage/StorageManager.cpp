@@ -1,6 +1,7 @@
 #include "game/core/storage/StorageManager.h"
 
 #include "engine/core/GameEngine.h"
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/storage/StorageKeys.h"
 
@@ -59,15 +60,32 @@ void StorageManager::SetCurrentMoneyCountData(std::int32_t value) {
     Store().SetInt(StorageKeys::MONEY_COUNT_KEY, value);
 }
 
+namespace {
+
+// An index below 0 names no level: it starts at the first one.
+std::int32_t ValidIndex(std::string_view key, std::int32_t stored) {
+    if (stored >= 0)
+        return stored;
+    Engine::Log::Warning("Save: {} holds {}, below 0; it is used as 0", key, stored);
+    return 0;
+}
+
+}  // namespace
+
 void StorageManager::Init() {
+    Engine::KeyValueStore::Batch change(Store());
     _isItFirstLaunch = !ConvertIntToBool(IsItFirstLaunchData());
+    const std::int32_t level = ValidIndex(StorageKeys::HIGH_SCORE_LEVEL_KEY, HighScoreLevelIndex());
+    if (level != HighScoreLevelIndex())
+        SetHighScoreLevelIndex(level);
     // Through the property, which leaves the store alone: the value equals the stored score.
-    SetCurrentLevelIndex(HighScoreLevelIndex());
-    SetCurrentLevelLoopIndex(LevelLoopIndexData());
+    SetCurrentLevelIndex(level);
+    SetCurrentLevelLoopIndex(ValidIndex(StorageKeys::LEVEL_LOOP_INDEX_KEY, LevelLoopIndexData()));
     SetCurrentMoneyCount(CurrentMoneyCountData());
 }
 
 void StorageManager::ClearSavedData() {
+    Engine::KeyValueStore::Batch change(Store());
     SetHighScoreLevelIndex(0);
     _currentLevelIndex = 0;
     SetLevelLoopIndexData(0);

@@ -11,7 +11,8 @@
 // not the last one played: lowering CurrentLevelIndex changes only the field. The loop index and
 // the money are stored on every change.
 //
-// Nothing loaded is validated or clamped: a negative amount found in the store is used as is.
+// A negative level or loop index found in the store (a hand-edited or damaged save) is logged
+// with its key and read as 0; the money is used as found.
 
 #include <cstdint>
 
@@ -53,6 +54,10 @@ public:
     // Loads the four fields from the store; the loop index and the money are written back, so
     // their keys exist afterwards.
     void Init();
+
+    // The store the progress is written to, looked up at each access (the engine may be given
+    // another store at any time); a change of several keys opens its batch on it.
+    Engine::KeyValueStore& Store() const;
     // Overwrites the four values with their fresh-install state (the keys stay, holding 0) and
     // resets the fields to match. The stickman inventory is cleared on its own.
     void ClearSavedData();
@@ -60,9 +65,6 @@ public:
 private:
     static bool ConvertIntToBool(std::int32_t data) { return data != 0; }
     static std::int32_t ConvertBoolToInt(bool value) { return value ? 1 : 0; }
-
-    // Looked up at each access: the engine may be given another store at any time.
-    Engine::KeyValueStore& Store() const;
 
     std::int32_t _currentLevelIndex = 0;
     std::int32_t _currentLevelLoopIndex = 0;

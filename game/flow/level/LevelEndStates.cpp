@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Saturating.h"
+#include "engine/store/KeyValueStore.h"
+
 #include "game/core/config/Configuration.h"
 #include "game/core/events/Events.h"
 #include "game/core/storage/StorageManager.h"
@@ -36,6 +39,9 @@ LevelCompleteState::LevelCompleteState(LevelModel& levelModel, StateMachine& sta
 
 void LevelCompleteState::Enter() {
     LevelState::Enter();
+    // The win is one change of the save: the level and loop indices (advanced by
+    // MarkLevelAsCompleted), the first-launch flag and the money are stored together.
+    Engine::KeyValueStore::Batch change(_storageManager->Store());
     Raise(LevelEvents::OnCompleteLevelEvent());
     Raise(GameEvents::MarkLevelAsCompleted());
     Raise(LevelEvents::OnAllStickmenDestruction());
@@ -50,7 +56,8 @@ void LevelCompleteState::Enter() {
                                          .GetReward(_storageManager->CurrentLevelIndex())
                                          .GetWinReward();
     Raise(UIEvents::OnRewardSetEvent(reward));
-    _storageManager->SetCurrentMoneyCount(_storageManager->CurrentMoneyCount() + reward);
+    _storageManager->SetCurrentMoneyCount(
+        Engine::SaturatingAdd(_storageManager->CurrentMoneyCount(), reward));
 }
 
 void LevelCompleteState::Exit() {
@@ -75,17 +82,21 @@ LevelFailedState::LevelFailedState(LevelModel& levelModel, StateMachine& stateMa
 
 void LevelFailedState::Enter() {
     LevelState::Enter();
+    // The first-launch flag and the consolation money are stored together.
+    Engine::KeyValueStore::Batch change(_storageManager->Store());
     Raise(LevelEvents::OnFailedLevelEvent());
     _subscriptions += Subscribe(this, &LevelFailedState::OnRestartEvent);
     _playerController->SetState<NonePlayerState>();
 
     const bool firstLaunch = _storageManager->IsItFirstLaunch();
-    const int reward = firstLaunch ? TakeFirstLaunchReward(*_storageManager)
-                                   : Configuration::Get<RewardsConfig>()
-                                         .GetReward(_storageManager->CurrentLevelIndex() + 1)
-                                         .GetLoseReward();
+    const int reward =
+        firstLaunch ? TakeFirstLaunchReward(*_storageManager)
+                    : Configuration::Get<RewardsConfig>()
+                          .GetReward(Engine::SaturatingAdd(_storageManager->CurrentLevelIndex(), 1))
+                          .GetLoseReward();
     Raise(UIEvents::OnRewardSetEvent(reward));
-    _storageManager->SetCurrentMoneyCount(_storageManager->CurrentMoneyCount() + reward);
+    _storageManager->SetCurrentMoneyCount(
+        Engine::SaturatingAdd(_storageManager->CurrentMoneyCount(), reward));
 }
 
 void LevelFailedState::Exit() {

@@ -1,5 +1,7 @@
 #include "game/flow/level/LevelMergeState.h"
 
+#include "engine/core/Saturating.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/camera/CameraController.h"
 #include "game/core/config/Configuration.h"
 #include "game/core/events/Events.h"
@@ -68,18 +70,21 @@ void LevelMergeState::OnBuyStickmanEvent(const UIEvents::OnBuyStickmanEvent&) {
     const int price = mergeConfig.GetBuyCost(_mergeStickmanStorage->MergeStickmanBoughtCount());
     if (_storageManager->CurrentMoneyCount() < price)
         return;
-    const Engine::TypeId kind =
-        mergeConfig.GetBoughtMergeStickmanTypeBy(_storageManager->CurrentLevelIndex() + 1);
+    const Engine::TypeId kind = mergeConfig.GetBoughtMergeStickmanTypeBy(
+        Engine::SaturatingAdd(_storageManager->CurrentLevelIndex(), 1));
     // Nothing is charged yet: the board answers with OnMergeStickmanAdded once it has placed it.
     Raise(LevelEvents::OnMergeStickmanAdd(MergeStickmanDataResult(kind, 1)));
 }
 
 void LevelMergeState::OnMergeStickmanAdded(const LevelEvents::OnMergeStickmanAdded& record) {
+    // The purchase is one change of the save: the stickman, the money and the bought count.
+    Engine::KeyValueStore::Batch change(_storageManager->Store());
     _mergeStickmanStorage->AddStickmanToStorageBy(record.GetStickmanType());
     const int boughtCount = _mergeStickmanStorage->MergeStickmanBoughtCount();
     const int price = Configuration::Get<MergeConfig>().GetBuyCost(boughtCount);
-    _storageManager->SetCurrentMoneyCount(_storageManager->CurrentMoneyCount() - price);
-    _mergeStickmanStorage->SetMergeStickmanBoughtCount(boughtCount + 1);
+    _storageManager->SetCurrentMoneyCount(
+        Engine::SaturatingAdd(_storageManager->CurrentMoneyCount(), -price));
+    _mergeStickmanStorage->SetMergeStickmanBoughtCount(Engine::SaturatingAdd(boughtCount, 1));
     Raise(LevelEvents::OnMergeStorageDataUpdate());
 }
 

@@ -1,5 +1,7 @@
 #include "game/flow/manager/GameManager.h"
 
+#include "engine/core/Saturating.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/core/config/Configuration.h"
 #include "game/core/events/EventHolder.h"
 #include "game/core/storage/StorageManager.h"
@@ -62,9 +64,13 @@ void GameManager::MarkLevelAsCompleted() {
     GameManagerBase::MarkLevelAsCompleted();
     if (LevelSystem::Get().SystemType() == eLevelSystem::SystemType::Debug)
         return;
-    // The setter keeps the highest index reached in the store.
-    _storageManager->SetCurrentLevelIndex(_storageManager->CurrentLevelIndex() + 1);
-    _storageManager->SetCurrentLevelLoopIndex(_storageManager->CurrentLevelLoopIndex() + 1);
+    // The setter keeps the highest index reached in the store; both indices are stored together
+    // (with the rest of a win, when a win's batch is open).
+    Engine::KeyValueStore::Batch change(_storageManager->Store());
+    _storageManager->SetCurrentLevelIndex(
+        Engine::SaturatingAdd(_storageManager->CurrentLevelIndex(), 1));
+    _storageManager->SetCurrentLevelLoopIndex(
+        Engine::SaturatingAdd(_storageManager->CurrentLevelLoopIndex(), 1));
 }
 
 void GameManager::ProccedToNextLevel() {
@@ -113,12 +119,15 @@ void GameManager::OnClearMergeStorageData(const GameEvents::ClearMergeStorageDat
 }
 
 void GameManager::OnClearSavedData(const GameEvents::ClearAllStorageData&) {
+    // The reset (at a quit during the first launch, too) clears all the progress or none of it.
+    Engine::KeyValueStore::Batch change(_storageManager->Store());
     _storageManager->ClearSavedData();
     _mergeStickmanStorage->ClearSavedData();
 }
 
 void GameManager::OnAddMoney(const GameEvents::AddMoney&) {
-    _storageManager->SetCurrentMoneyCount(_storageManager->CurrentMoneyCount() + kAddedMoney);
+    _storageManager->SetCurrentMoneyCount(
+        Engine::SaturatingAdd(_storageManager->CurrentMoneyCount(), kAddedMoney));
 }
 
 }  // namespace Game

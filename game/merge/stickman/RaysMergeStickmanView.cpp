@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/GameEngine.h"
 #include "engine/physics/Physics.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/core/config/Configuration.h"
 #include "game/merge/BaseMergeStickmanController.h"
 #include "game/merge/MergeConfig.h"
@@ -71,6 +73,9 @@ void RaysMergeStickmanView::OnPlateCheck() {
                     MergeMatchRequest(other->GetMergeStickmanType(), model.GetMergeStickmanType()),
                     match)) {
                 Engine::Ref<PlateController> ownPlate = model.CurrentPlateUnit();
+                // The merge is one change of the inventory: the new stickman and the two merged
+                // ones are stored together.
+                Engine::KeyValueStore::Batch change(GetEngine().GetStore());
                 model.CallMatchEvent(match.GetMergeResultType(), *otherPlate);
                 other->SelfDestoy();
                 if (ownPlate) {

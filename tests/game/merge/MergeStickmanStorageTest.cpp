@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeId.h"
 #include "game/core/config/Configuration.h"
 #include "game/core/framework/SingletonAsset.h"
@@ -133,13 +134,21 @@ TEST(MergeStickmanStorage, LoadsTheStoredInventory) {
          {3, 1, 4, 2, 5, 6},
          7,
          false},
-        {"negative counts load as 0; the bought count is kept as found",
+        {"negative counts load as 0, the bought count too",
          Granted({{"BabyStickmanKey", -2},
                   {"MuscularStickmanKey", -1},
                   {"ManStickmanKey", 2},
                   {"MergeCountBoughtKey", -4}}),
          {0, 0, 0, 2, 0, 0},
-         -4,
+         0,
+         true},
+        {"counts past what a board can hold load as the cap",
+         Granted({{"BabyStickmanKey", 100000},
+                  {"TeenagerStickmanKey", std::numeric_limits<std::int32_t>::max()},
+                  {"GirlStickmanKey", MergeStickmanStorage::MaxStickmanCount}}),
+         {MergeStickmanStorage::MaxStickmanCount, 0, MergeStickmanStorage::MaxStickmanCount, 0, 0,
+          MergeStickmanStorage::MaxStickmanCount},
+         0,
          true},
         {"any non-zero tutorial value means completed",
          Granted({{"IsMergeTutorial", 9}}),
@@ -264,9 +273,20 @@ TEST(MergeStickmanStorage, NoCountIsEverNegative) {
     });
 }
 
+TEST(MergeStickmanStorage, AnOutOfRangeStoredValueIsLoggedWithItsKey) {
+    Engine::MemorySink log;
+    Engine::ScopedLogSink attach(log);
+    PlayRun(Granted({{"FatStickmanKey", 100000}, {"MergeCountBoughtKey", -1}}),
+            [](MergeStickmanStorage&, StoreRun&) {});
+    EXPECT_TRUE(log.Contains("FatStickmanKey holds 100000, outside 0..100; it is used as 100"));
+    EXPECT_TRUE(log.Contains("MergeCountBoughtKey holds -1"));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 2u);
+}
+
 TEST(MergeStickmanStorage, AFullCountStaysFullInsteadOfWrappingToAnEmptyOne) {
     constexpr std::int32_t full = std::numeric_limits<std::int32_t>::max();
-    PlayRun(Granted({{"ManStickmanKey", full}}), [&](MergeStickmanStorage& storage, StoreRun& run) {
+    PlayRun(Granted(), [&](MergeStickmanStorage& storage, StoreRun& run) {
+        storage.SetManStickmanCount(full);
         storage.AddStickmanToStorageBy(Kinds()[3].type);
         EXPECT_EQ(storage.ManStickmanCount(), full);
         EXPECT_EQ(run.Get(StorageKeys::MAN_STICKMAN_KEY), full);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "game/core/storage/StorageKeys.h"
 #include "game/core/storage/StorageManager.h"
 #include "tests/game/core/storage/StoreRun.h"
@@ -49,7 +50,7 @@ TEST(StorageManager, AnEmptyStoreIsAFirstLaunchAtTheStartAndOnlyLoopAndMoneyAreW
     });
 }
 
-TEST(StorageManager, LoadsStoredProgressUnchanged) {
+TEST(StorageManager, LoadsStoredProgressAndNoIndexBelowZero) {
     struct Case {
         const char* name;
         StoreEntries saved;
@@ -68,9 +69,9 @@ TEST(StorageManager, LoadsStoredProgressUnchanged) {
         {"flag written as 0 is still the first launch",
          {{"IsItFirstLaunch", 0}, {"MoneyCountKey", 15}},
          {.firstLaunch = true, .level = 0, .loop = 0, .money = 15}},
-        {"negative values are used as found",
+        {"negative indices load as 0; the money is used as found",
          {{"HighScoreLevelIndex", -3}, {"LevelLoopIndexKey", -1}, {"MoneyCountKey", -50}},
-         {.firstLaunch = true, .level = -3, .loop = -1, .money = -50}},
+         {.firstLaunch = true, .level = 0, .loop = 0, .money = -50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +84,14 @@ TEST(StorageManager, LoadsStoredProgressUnchanged) {
         PlayRun(left,
                 [&](StorageManager& storage, StoreRun&) { ExpectProgress(storage, c.expected); });
     }
+}
+
+TEST(StorageManager, ANegativeStoredIndexIsLoggedWithItsKey) {
+    Engine::MemorySink log;
+    Engine::ScopedLogSink attach(log);
+    PlayRun({{"HighScoreLevelIndex", -3}}, [](StorageManager&, StoreRun&) {});
+    EXPECT_TRUE(log.Contains("HighScoreLevelIndex holds -3, below 0; it is used as 0"));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1u);
 }
 
 TEST(StorageManager, TheStoredLevelIsTheHighestEverReached) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/store/SqliteKeyValueStore.h"
 #include "game/core/events/Events.h"
 #include "game/core/storage/StorageManager.h"
@@ -84,6 +86,51 @@ TEST_F(Runs, TheFirstLevelPaysTwoPurchasesAndTheTutorialSpendsThem) {
         EXPECT_EQ(game.Inventory().BabyStickmanCount(), 2) << "nothing granted a second time";
         EXPECT_EQ(game.LevelState(), TypeOf<LevelMergeState>());
     });
+}
+
+// Transactions the save file has committed in this run.
+int Commits(GameWorld& game) {
+    return dynamic_cast<Engine::SqliteKeyValueStore&>(game.GetEngine().GetStore()).Commits();
+}
+
+TEST_F(Runs, AWinAPurchaseAndAResetAreEachOneChangeOfTheSave) {
+    Run([this](GameWorld& game) {
+        int before = Commits(game);
+        WinTheLevel(game);
+        EXPECT_EQ(Commits(game), before + 1) << "level, loop, first-launch flag and money";
+        EXPECT_EQ(Stored("HighScoreLevelIndex"), 1);
+        EXPECT_EQ(Stored("MoneyCountKey"), 126);
+        game.Raise(UIEvents::OnContinueEvent());
+        game.World().StepFrames(1);
+
+        before = Commits(game);
+        game.Raise(UIEvents::OnBuyStickmanEvent());
+        EXPECT_EQ(Commits(game), before + 1) << "stickman, money and bought count";
+        EXPECT_EQ(Stored("MergeCountBoughtKey"), 1);
+
+        before = Commits(game);
+        game.Raise(GameEvents::ClearAllStorageData());
+        EXPECT_EQ(Commits(game), before + 1) << "the whole progress";
+        EXPECT_EQ(Stored("MoneyCountKey"), 0);
+    });
+}
+
+TEST_F(Runs, RichPlayersOnTheLastLevelsKeepTheirMoneyAndLevel) {
+    constexpr std::int32_t full = std::numeric_limits<std::int32_t>::max();
+    {
+        auto store = Engine::SqliteKeyValueStore::Open(_save.Path());
+        for (const char* flag : {"IsItFirstLaunch", "IsMergeTutorial", "IsItFirstInition"})
+            store->SetInt(flag, 1);
+        store->SetInt("MoneyCountKey", full - 1);
+        store->SetInt("MergeCountBoughtKey", full);
+    }
+    Run([&](GameWorld& game) {
+        game.Raise(UIEvents::OnStartEvent());
+        game.World().StepFrames(1);
+        WinTheLevel(game);
+        EXPECT_EQ(game.Storage().CurrentMoneyCount(), full) << "no wrap to a negative amount";
+    });
+    EXPECT_EQ(Stored("MoneyCountKey"), full);
 }
 
 TEST_F(Runs, QuittingBeforeTheTutorialIsDoneStartsOver) {
