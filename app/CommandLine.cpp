@@ -87,6 +87,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
                    "With --balance: runs at a time, one process each (default 4)")
         ->check(CLI::Range(1, 64));
 
+    app.add_option("--store-log", options.storeLog,
+                   "For the kill drill: after each transaction of the save, append every stored "
+                   "key and value to this file as a JSON line");
+    app.add_option("--kill-at-commit", options.killAtCommit,
+                   "For the kill drill: kill the game (SIGKILL) just before the save's transaction "
+                   "N is committed")
+        ->check(CLI::Range(1, 100000000));
+
     app.add_option("--audio-out", options.audioOut,
                    "Write the run's sound to this WAV file instead of playing it (a headless run "
                    "writes the same file every time)");

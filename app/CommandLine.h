@@ -46,6 +46,10 @@ struct CommandLine {
     bool balance = false;
     int runs = 20;
     int jobs = 4;
+    // The kill drill's tools: a JSON line of every stored key and value after each transaction
+    // of the save, appended to this file; and SIGKILL just before transaction N is committed.
+    std::string storeLog;
+    int killAtCommit = 0;
     // Write generated level N (1-based, past the level list) as a level file to `out`, and stop.
     int writeLevel = 0;
     // Where a tool writes what it makes (a level file, a report's folder).

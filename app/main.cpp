@@ -10,7 +10,9 @@
 //   application quit with its clearing rule.
 
 #include <chrono>
+#include <csignal>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -25,6 +27,7 @@
 #include "app/Session.h"
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/audio/WavAudioBackend.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/input/RecordingInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -93,6 +96,27 @@ std::unique_ptr<Engine::AudioBackend> ChooseSound(const App::CommandLine& option
     return std::make_unique<Engine::NullAudioBackend>();
 }
 
+// The save folder's store, watched by the kill drill's tools when they are asked for.
+std::unique_ptr<Engine::SqliteKeyValueStore> OpenStore(const App::CommandLine& options,
+                                                       const std::filesystem::path& saveDir) {
+    auto store = Engine::SqliteKeyValueStore::Open(saveDir);
+    Engine::SqliteKeyValueStore::CommitWatch watch;
+    if (options.killAtCommit > 0)
+        watch.beforeCommit = [kill = options.killAtCommit](int transaction) {
+            if (transaction == kill)
+                raise(SIGKILL);
+        };
+    if (!options.storeLog.empty())
+        watch.afterCommit = [store = store.get(), file = options.storeLog](int) {
+            nlohmann::json entries = nlohmann::json::object();
+            for (const auto& [key, value] : store->Entries())
+                entries[key] = value;
+            std::ofstream(file, std::ios::app) << entries.dump() << "\n";
+        };
+    store->SetCommitWatch(std::move(watch));
+    return store;
+}
+
 // A window runs on real time with the mouse and fingers; a headless run on a fixed frame time
 // with scripted input, drawn off screen only for a screenshot. Throws GraphicsContextError when
 // no window or no off-screen drawing can be made.
@@ -104,7 +128,7 @@ DesktopRun ChooseParts(const App::CommandLine& options, const std::filesystem::p
     run.parts.audio = ChooseSound(options);
     if (!options.headless) {
         auto window = Engine::SdlWindowContext::Create({.size = screen, .fitDisplay = true});
-        run.parts.store = Engine::SqliteKeyValueStore::Open(saveDir);
+        run.parts.store = OpenStore(options, saveDir);
         auto mouse = std::make_unique<Engine::SdlInputSource>(window->WindowId());
         run.window = mouse.get();
         if (options.autoplay) {
@@ -121,7 +145,7 @@ DesktopRun ChooseParts(const App::CommandLine& options, const std::filesystem::p
         run.parts.graphics = std::move(window);
         return run;
     }
-    run.parts.store = Engine::SqliteKeyValueStore::Open(saveDir);
+    run.parts.store = OpenStore(options, saveDir);
     run.parts.fixedFrameTime = 1.0f / static_cast<float>(options.fps);
     if (options.autoplay) {
         auto bot = std::make_unique<App::AutoplayBot>(screen, options.levels, options.seed);

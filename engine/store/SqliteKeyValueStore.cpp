@@ -574,6 +574,8 @@ bool SqliteKeyValueStore::Flush() {
             }
             WritePending();
             ++_commits;
+            if (_watch.afterCommit)
+                _watch.afterCommit(_commits);
             if (!_failure.empty())
                 Log::Info("{}: saving works again; every change so far is stored", _file.string());
             _failure.clear();
@@ -625,6 +627,8 @@ void SqliteKeyValueStore::WritePending() {
             if (!bound || use.Step() != SQLITE_DONE)
                 throw SqliteFailure{sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
         }
+        if (_watch.beforeCommit)
+            _watch.beforeCommit(_commits + 1);
         Exec(db, "COMMIT");
     } catch (const SqliteFailure&) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -43,6 +43,7 @@
 // Owned by the app (installed with GameEngine::SetStore); used on the main thread only.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,6 +85,14 @@ public:
     // Transactions committed since Open (a batch counts once).
     int Commits() const { return _commits; }
 
+    // For the kill drill's tools: called with a transaction's number (Commits() + 1) after its
+    // writes and just before its commit, and after it is committed. Empty functions are fine.
+    struct CommitWatch {
+        std::function<void(int transaction)> beforeCommit;
+        std::function<void(int transaction)> afterCommit;
+    };
+    void SetCommitWatch(CommitWatch watch) { _watch = std::move(watch); }
+
 protected:
     void CommitBatch() override;
 
@@ -110,6 +119,7 @@ private:
     bool _pendingClear = false;
     std::string _failure;
     int _commits = 0;
+    CommitWatch _watch;
 };
 
 }  // namespace Engine

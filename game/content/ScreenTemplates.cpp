@@ -31,6 +31,7 @@
 #include "game/screens/InGameUIController.h"
 #include "game/screens/LostUIController.h"
 #include "game/screens/MenuUIController.h"
+#include "game/screens/SaveStatusLine.h"
 #include "game/screens/Toast.h"
 #include "game/screens/UIConfig.h"
 #include "game/screens/UIController.h"
@@ -135,6 +136,7 @@ struct CanvasLayout {
     glm::vec2 referenceSize = Engine::Canvas::DefaultReferenceSize;
     Engine::CanvasScaleMode scaleMode = Engine::CanvasScaleMode::Fit;
     int sortOrder = 0;
+    HintLayout saveStatus;  // the line shown while the progress cannot be saved
 };
 
 struct MenuLayout {
@@ -344,12 +346,13 @@ CheatsLayout ReadCheats(const JsonReader& json) {
 }
 
 CanvasLayout ReadCanvas(const JsonReader& json) {
-    Known(json, {"referenceSize", "scaleMode", "sortOrder"});
+    Known(json, {"referenceSize", "scaleMode", "sortOrder", "saveStatus"});
     CanvasLayout canvas;
     canvas.referenceSize = Pair(json["referenceSize"], 1.0f, 16384.0f);
     canvas.scaleMode = static_cast<Engine::CanvasScaleMode>(
         json["scaleMode"].Choice({"Fit", "MatchWidth", "MatchHeight"}));
     canvas.sortOrder = json["sortOrder"].Int();
+    canvas.saveStatus = ReadHint(json["saveStatus"]);
     return canvas;
 }
 
@@ -741,6 +744,9 @@ void BuildUIController(const CanvasLayout& layout, Engine::GameObject& root) {
     model.SetInGameUIController(screen("InGameScreen").GetComponent<InGameUIController>());
     model.SetWinUIController(screen("WinScreen").GetComponent<WinUIController>());
     model.SetLostUIController(screen("LostScreen").GetComponent<LostUIController>());
+    // Over every screen, drawn after them.
+    auto& saveStatus = root.AddComponent<SaveStatusLine>();
+    saveStatus.SetLine(Hint(root.GetTransform(), "SaveStatus", layout.saveStatus));
 }
 
 }  // namespace
