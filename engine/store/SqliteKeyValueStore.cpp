@@ -497,7 +497,7 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file,
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
     if (!Flush())
-        Log::Error("{}: {} change(s) of this run could not be saved ({})", _file.string(),
+        Log::Error("{}: {} value(s) changed in this run could not be saved ({})", _file.string(),
                    _pending.size() + (_pendingClear ? 1 : 0), _failure);
 }
 
