@@ -24,8 +24,9 @@ bool EndsInsideALine(const std::filesystem::path& path) {
 }
 }  // namespace
 
-AnalyticsFileSink::AnalyticsFileSink(const std::filesystem::path& saveDir, Clock clock)
-    : _path(saveDir / kFileName), _clock(std::move(clock)) {
+AnalyticsFileSink::AnalyticsFileSink(const std::filesystem::path& saveDir, Clock clock,
+                                     std::uintmax_t rotateBytes)
+    : _path(saveDir / kFileName), _clock(std::move(clock)), _rotateBytes(rotateBytes) {
     if (!_clock)
         _clock = [] { return std::chrono::system_clock::now(); };
     std::error_code error;
@@ -34,23 +35,50 @@ AnalyticsFileSink::AnalyticsFileSink(const std::filesystem::path& saveDir, Clock
         GiveUp("its folder cannot be made (" + error.message() + ")");
         return;
     }
-    const bool cutShort = EndsInsideALine(_path);
+    if (!Open())
+        return;
+    // Ends the broken line, so the first line of this run stays readable on its own.
+    if (EndsInsideALine(_path)) {
+        _out << '\n' << std::flush;
+        ++_bytes;
+    }
+}
+
+bool AnalyticsFileSink::Open() {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(_path, error);
+    _bytes = error ? 0 : size;
+    if (_bytes >= _rotateBytes) {
+        std::filesystem::rename(_path, _path.parent_path() / kOlderFileName, error);
+        if (error) {
+            GiveUp("it is full and cannot be renamed to " + std::string(kOlderFileName) + " (" +
+                   error.message() + ")");
+            return false;
+        }
+        _bytes = 0;
+    }
     _out.open(_path, std::ios::binary | std::ios::app);
     if (!_out) {
         GiveUp("it cannot be opened for appending");
-        return;
+        return false;
     }
-    // Ends the broken line, so the first line of this run stays readable on its own.
-    if (cutShort)
-        _out << '\n' << std::flush;
+    return true;
 }
 
 void AnalyticsFileSink::Record(const AnalyticsEvent& event) {
     if (!_out.is_open())
         return;
-    _out << FormatLine(event, _clock()) << '\n' << std::flush;
-    if (!_out)
+    const std::string line = FormatLine(event, _clock()) + '\n';
+    _out << line << std::flush;
+    if (!_out) {
         GiveUp("a write failed");
+        return;
+    }
+    _bytes += line.size();
+    if (_bytes >= _rotateBytes) {
+        _out.close();
+        Open();
+    }
 }
 
 void AnalyticsFileSink::GiveUp(const std::string& why) {

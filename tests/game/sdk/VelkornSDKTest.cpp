@@ -216,3 +216,39 @@ TEST_F(VelkornSDKTest, AnUnusableSaveFolderWarnsOnceAndTheGameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnalyticsFileSink, AFullFileBecomesTheOlderOneAndANewFileStarts) {
+    Testing::TempDir dir;
+    const auto at = At(1766484900);
+    auto call = [](int i) {
+        return AnalyticsEvent{.call = AnalyticsCall::CustomEvent, .name = std::to_string(i)};
+    };
+    const std::size_t line = AnalyticsFileSink::FormatLine(call(0), at).size() + 1;
+    auto names = [](const std::filesystem::path& file) {
+        std::string joined;
+        for (const std::string& text : ReadLines(file))
+            joined += json::parse(text).at("name").get<std::string>();
+        return joined;
+    };
+    const auto current = dir.Path() / AnalyticsFileSink::kFileName;
+    const auto older = dir.Path() / AnalyticsFileSink::kOlderFileName;
+    {
+        AnalyticsFileSink sink(
+            dir.Path(), [&] { return at; }, 3 * line);
+        for (int i = 0; i < 7; ++i)
+            sink.Record(call(i));
+    }
+    EXPECT_EQ(names(older), "345") << "the older file replaced by the next full one";
+    EXPECT_EQ(names(current), "6");
+
+    // A run that finds the file full moves it aside as it opens.
+    AnalyticsFileSink again(
+        dir.Path(), [&] { return at; }, line);
+    EXPECT_TRUE(again.IsRecording());
+    EXPECT_EQ(names(older), "6");
+    EXPECT_EQ(names(current), "");
+}
+
+}  // namespace
