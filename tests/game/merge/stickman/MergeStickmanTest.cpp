@@ -24,7 +24,6 @@ using Engine::TypeId;
 using Engine::TypeOf;
 using Game::BabyMergeStickman;
 using Game::BaseMergeStickmanController;
-using Game::ManMergeStickman;
 using Game::PlateController;
 using Game::TeenagerMergeStickman;
 using StickmanTesting::Plate;
@@ -294,7 +293,7 @@ TEST_F(MergeStickmanTest, DropOntoAMatchingStickmanMergesBothAway) {
 
 TEST_F(MergeStickmanTest, DropOntoANonMatchingStickmanSnapsBack) {
     BabyMergeStickman& standing = world.Spawn<BabyMergeStickman>(a);
-    ManMergeStickman& dragged = world.Spawn<ManMergeStickman>(b);
+    TeenagerMergeStickman& dragged = world.Spawn<TeenagerMergeStickman>(b);
     world.World().StepFrames(2);
     Calls calls;
     Listen(standing, calls);
