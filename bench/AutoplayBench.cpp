@@ -1,7 +1,8 @@
 // The autoplay bot headless, composed as `stickfling --headless --autoplay` composes it (an
 // in-memory save from a first launch, 1/60 s frames, nothing drawn): levels won per second of
-// wall time, and where the game thread's CPU time goes: the physics module's fixed steps (its
-// simulate phase and the delivery of contacts, timed by a probe module added after every other
+// wall time and per second of the game thread's CPU time (on a shared machine the wall clock
+// counts other processes' turns), and where that CPU time goes: the physics module's fixed steps
+// (its simulate phase and the delivery of contacts, timed by a probe module added after every other
 // one, so its hooks close each phase), the bot's own looking at the screen (its input poll), and
 // the rest (game logic, the frame passes, the null renderer's counts).
 //
@@ -62,6 +63,7 @@ private:
 
 struct Figures {
     double levelsPerSecond = 0.0;
+    double levelsPerCpuSecond = 0.0;
     double physicsShare = 0.0;
     double botShare = 0.0;
     double gameSecondsPerSecond = 0.0;
@@ -91,6 +93,7 @@ Figures RunOnce(int levels, std::uint32_t seed) {
         std::exit(1);
     }
     return {.levelsPerSecond = result.levelsWon / result.seconds,
+            .levelsPerCpuSecond = result.levelsWon / (cpu / 1000.0),
             .physicsShare = probe.physics / cpu,
             .botShare = botMs / cpu,
             .gameSecondsPerSecond = engine.GetTime().TimeSinceStart() / result.seconds,
@@ -110,14 +113,17 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--seed") == 0)
             seed = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
     }
-    Bench::Headline perSecond("levels won per second (wall)", "", "");
-    Bench::Headline realTime("game time per wall time", "x", "");
-    Bench::Headline physics("physics share of the game thread's CPU", "%", "");
-    Bench::Headline looking("the bot's looking at the screen, share of CPU", "%", "");
+    // Measured, not held to a target: these say how long a balance run takes and where it goes.
+    Bench::Headline perSecond("levels won per second (wall)", "", "-");
+    Bench::Headline perCpuSecond("levels won per second of the game thread's CPU", "", "-");
+    Bench::Headline realTime("game time per wall time", "x", "-");
+    Bench::Headline physics("physics share of the game thread's CPU", "%", "-");
+    Bench::Headline looking("the bot's looking at the screen, share of CPU", "%", "-");
     int frames = 0;
     for (int i = 0; i < repeat; ++i) {
         const Figures figures = RunOnce(levels, seed);
         perSecond.Add(figures.levelsPerSecond);
+        perCpuSecond.Add(figures.levelsPerCpuSecond);
         realTime.Add(figures.gameSecondsPerSecond);
         physics.Add(100.0 * figures.physicsShare);
         looking.Add(100.0 * figures.botShare);
@@ -127,7 +133,8 @@ int main(int argc, char** argv) {
         "autoplay, headless: the first {} levels from a first launch, seed {}, {} frames, "
         "{} runs\n",
         levels, seed, frames, repeat);
-    for (const Bench::Headline* headline : {&perSecond, &realTime, &physics, &looking})
+    for (const Bench::Headline* headline :
+         {&perSecond, &perCpuSecond, &realTime, &physics, &looking})
         headline->Print();
     return 0;
 }
