@@ -300,13 +300,6 @@ std::vector<bool> Flagged(const nlohmann::json& report, std::string_view about =
     return flagged;
 }
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        out += c == '<' ? std::string("&lt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
-    return out;
-}
-
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> BalancePlots(const nlohmann::json& report) {
@@ -428,7 +421,7 @@ std::string BalancePage(const nlohmann::json& report) {
     for (const nlohmann::json& level : report.at("perLevel")) {
         std::string flagText;
         for (const nlohmann::json& flag : level.at("flags"))
-            flagText += (flagText.empty() ? "" : "; ") + Escaped(flag.get<std::string>());
+            flagText += (flagText.empty() ? "" : "; ") + EscapedXml(flag.get<std::string>());
         page << fmt::format(
             "<tr{}><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>"
             "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td class=\"flag\">{}</td></tr>\n",
@@ -436,7 +429,7 @@ std::string BalancePage(const nlohmann::json& report) {
             level.at("reached").get<int>(), level.at("won").get<int>(),
             cell(level.at("attempts").at("mean")), cell(level.at("throws").at("mean")),
             cell(level.at("moneyBefore")), cell(level.at("nextPrice")), cell(level.at("reward")),
-            Escaped(level.at("highestKind").at("name").get<std::string>()),
+            EscapedXml(level.at("highestKind").at("name").get<std::string>()),
             cell(level.at("destructionPerThrow")), cell(level.at("frameMs").at("p99")), flagText);
     }
     page << "</table>\n</body></html>\n";

@@ -14,7 +14,19 @@ constexpr const char* kPalette[] = {"#2f6fdf", "#e08a1e", "#2a9d5c",
                                     "#8e44ad", "#c0392b", "#16a2b8"};
 constexpr double kLeft = 64.0, kRight = 16.0, kTop = 34.0, kBottom = 58.0;
 
-std::string Escaped(const std::string& text) {
+// "1200", "0.25", "1.5k" for tick labels.
+std::string Number(double value) {
+    const double size = std::abs(value);
+    if (size >= 10000.0)
+        return fmt::format("{:g}k", std::round(value / 100.0) / 10.0);
+    if (size == std::floor(size))
+        return fmt::format("{:.0f}", value);
+    return fmt::format("{:g}", std::round(value * 1000.0) / 1000.0);
+}
+
+}  // namespace
+
+std::string EscapedXml(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -37,18 +49,6 @@ std::string Escaped(const std::string& text) {
     }
     return out;
 }
-
-// "1200", "0.25", "1.5k" for tick labels.
-std::string Number(double value) {
-    const double size = std::abs(value);
-    if (size >= 10000.0)
-        return fmt::format("{:g}k", std::round(value / 100.0) / 10.0);
-    if (size == std::floor(size))
-        return fmt::format("{:.0f}", value);
-    return fmt::format("{:g}", std::round(value * 1000.0) / 1000.0);
-}
-
-}  // namespace
 
 std::vector<double> AxisTicks(double low, double high, int count) {
     if (!(high > low))
@@ -116,7 +116,7 @@ std::string SvgOf(const Plot& plot) {
         "{1}\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n"
         "<rect width=\"{0}\" height=\"{1}\" fill=\"#ffffff\"/>\n"
         "<text x=\"{2}\" y=\"20\" font-size=\"14\" font-weight=\"bold\" fill=\"#222\">{3}</text>\n",
-        plot.width, plot.height, kLeft, Escaped(plot.title));
+        plot.width, plot.height, kLeft, EscapedXml(plot.title));
 
     for (std::size_t i = 0; i < plot.flagged.size() && i < plot.x.size(); ++i)
         if (plot.flagged[i])
@@ -132,7 +132,7 @@ std::string SvgOf(const Plot& plot) {
             "<text x=\"{3}\" y=\"{4:.1f}\" text-anchor=\"end\" fill=\"#555\">{5}</text>\n",
             kLeft, kLeft + plotWidth, y, kLeft - 6, y + 4,
             plot.yNames.empty() ? Number(tick)
-            : tick >= 1.0       ? Escaped(plot.yNames[static_cast<std::size_t>(tick) - 1])
+            : tick >= 1.0       ? EscapedXml(plot.yNames[static_cast<std::size_t>(tick) - 1])
                                 : std::string());
     }
     // About a dozen x labels at most, on round levels.
@@ -150,7 +150,8 @@ std::string SvgOf(const Plot& plot) {
         "<text transform=\"translate(14 {7:.1f}) rotate(-90)\" text-anchor=\"middle\" "
         "fill=\"#333\">{8}</text>\n",
         kLeft, kTop, kTop + plotHeight, kLeft + plotWidth, kLeft + plotWidth / 2,
-        kTop + plotHeight + 34, Escaped(plot.xLabel), kTop + plotHeight / 2, Escaped(plot.yLabel));
+        kTop + plotHeight + 34, EscapedXml(plot.xLabel), kTop + plotHeight / 2,
+        EscapedXml(plot.yLabel));
 
     std::size_t barSeries = 0;
     for (const PlotSeries& series : plot.series)
@@ -175,7 +176,7 @@ std::string SvgOf(const Plot& plot) {
                     "<rect class=\"bar\" x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" "
                     "height=\"{:.1f}\" fill=\"{}\"><title>{} {}: {}</title></rect>\n",
                     x, top, std::max(barWidth - 0.5, 0.5), std::abs(zero - yOf(series.y[i])),
-                    colour, Escaped(plot.xLabel), Number(plot.x[i]), Number(series.y[i]));
+                    colour, EscapedXml(plot.xLabel), Number(plot.x[i]), Number(series.y[i]));
             }
             ++barIndex;
         } else {
@@ -199,7 +200,7 @@ std::string SvgOf(const Plot& plot) {
                 svg += fmt::format(
                     "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"2.5\" fill=\"{}\"><title>{} {}: "
                     "{}</title></circle>\n",
-                    xOf(i), yOf(series.y[i]), colour, Escaped(plot.xLabel), Number(plot.x[i]),
+                    xOf(i), yOf(series.y[i]), colour, EscapedXml(plot.xLabel), Number(plot.x[i]),
                     Number(series.y[i]));
             }
             flush();
@@ -208,7 +209,7 @@ std::string SvgOf(const Plot& plot) {
             svg += fmt::format(
                 "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"12\" height=\"8\" fill=\"{}\"/>\n"
                 "<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"#333\">{}</text>\n",
-                legendX, legendY - 8, colour, legendX + 16, legendY, Escaped(series.name));
+                legendX, legendY - 8, colour, legendX + 16, legendY, EscapedXml(series.name));
             legendX += 28.0 + 6.5 * static_cast<double>(series.name.size());
         }
     }
@@ -218,7 +219,7 @@ std::string SvgOf(const Plot& plot) {
             "<line class=\"limit\" x1=\"{0}\" x2=\"{1:.1f}\" y1=\"{2:.1f}\" y2=\"{2:.1f}\" "
             "stroke=\"#c0392b\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>\n"
             "<text x=\"{3:.1f}\" y=\"{4:.1f}\" text-anchor=\"end\" fill=\"#c0392b\">{5}</text>\n",
-            kLeft, kLeft + plotWidth, y, kLeft + plotWidth - 4, y - 4, Escaped(plot.limitLabel));
+            kLeft, kLeft + plotWidth, y, kLeft + plotWidth - 4, y - 4, EscapedXml(plot.limitLabel));
     }
     svg += "</svg>\n";
     return svg;

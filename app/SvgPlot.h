@@ -49,6 +49,9 @@ struct Plot {
 // The chart as an <svg> element with its own size and fonts (a file of its own, or inlined).
 std::string SvgOf(const Plot& plot);
 
+// Text made safe inside XML or HTML (&, <, > and ").
+std::string EscapedXml(const std::string& text);
+
 // Round steps for an axis from `low` to `high`: 1, 2 or 5 times a power of ten, about `count`.
 std::vector<double> AxisTicks(double low, double high, int count);
 
