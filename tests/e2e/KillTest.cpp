@@ -10,14 +10,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <thread>
 
 #include "engine/core/Json.h"
 #include "engine/store/SqliteKeyValueStore.h"
@@ -63,28 +60,6 @@ Entries Saved(const TempDir& save) {
     return entries;
 }
 
-// Runs the game and kills it after `delay`; false when it ended before.
-bool KillAfter(const std::vector<std::string>& arguments, std::chrono::microseconds delay) {
-    std::vector<std::string> argv{STICKFLING_BINARY};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> raw;
-    for (auto& a : argv)
-        raw.push_back(a.data());
-    raw.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execv(raw[0], raw.data());
-        _exit(127);
-    }
-    std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFSIGNALED(status);
-}
-
 TEST(Kill, TheSaveHoldsWholeChangesOnly) {
     TempDir reference;
     const auto start = std::chrono::steady_clock::now();
@@ -114,7 +89,7 @@ TEST(Kill, TheSaveHoldsWholeChangesOnly) {
         TempDir save;
         const std::chrono::microseconds delay(moment(random));
         SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
-        KillAfter(Play(save), delay);
+        Testing::RunGameKilledAfter(Play(save), delay);
         const Entries saved = Saved(save);
         EXPECT_NE(std::find(states.begin(), states.end(), saved), states.end())
             << "the save holds progress no whole change left";

@@ -1,11 +1,13 @@
 #include "tests/e2e/RunGame.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace Testing {
 
@@ -18,7 +20,40 @@ std::string Drain(int fd) {
         text.append(buffer, static_cast<std::size_t>(n));
     return text;
 }
+// The executable and the arguments, as execv takes them (pointing into `argv`).
+std::vector<std::string> CommandOf(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{STICKFLING_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return argv;
+}
+std::vector<char*> RawArgv(std::vector<std::string>& argv) {
+    std::vector<char*> raw;
+    for (auto& a : argv)
+        raw.push_back(a.data());
+    raw.push_back(nullptr);
+    return raw;
+}
 }  // namespace
+
+bool RunGameKilledAfter(const std::vector<std::string>& arguments,
+                        std::chrono::microseconds delay) {
+    std::vector<std::string> argv = CommandOf(arguments);
+    std::vector<char*> raw = RawArgv(argv);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDIN_FILENO);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        execv(raw[0], raw.data());
+        _exit(127);
+    }
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
 
 GameRun RunGame(const std::vector<std::string>& arguments) {
     // Output goes to temporary files rather than pipes, so a chatty run can never block.
@@ -29,12 +64,8 @@ GameRun RunGame(const std::vector<std::string>& arguments) {
     if (outFd < 0 || errFd < 0)
         throw std::runtime_error("mkstemp failed");
 
-    std::vector<std::string> argv{STICKFLING_BINARY};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> raw;
-    for (auto& a : argv)
-        raw.push_back(a.data());
-    raw.push_back(nullptr);
+    std::vector<std::string> argv = CommandOf(arguments);
+    std::vector<char*> raw = RawArgv(argv);
 
     // Runs never touch the tester's own saves: without --save-dir they go to a fresh folder.
     char saveName[] = "/tmp/stickfling-save-XXXXXX";

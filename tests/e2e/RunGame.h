@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built stickfling executable with arguments and collects its exit status and output.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,9 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::vector<std::string>& arguments);
+
+// Runs the game, its output dropped, and kills it with SIGKILL after `delay` of real time (the
+// kill drill); false when it had ended by then.
+bool RunGameKilledAfter(const std::vector<std::string>& arguments, std::chrono::microseconds delay);
 
 }  // namespace Testing

@@ -62,11 +62,43 @@ std::string Garbage() {
     return bytes;
 }
 
-TEST(UnreadableSave, IsMovedAsideByteForByteAndAFreshStoreStarts) {
+// A closed store of `count` keys (everything in the main file), and the first byte of the
+// page that `object` (a table or index name) starts on.
+struct Progress {
+    std::string bytes;
+    std::size_t rootPage = 0;
+};
+Progress StoreOf(int count, const std::string& object) {
+    Testing::TempDir scratch;
+    {
+        auto store = SqliteKeyValueStore::Open(scratch.Path());
+        Engine::KeyValueStore::Batch batch(*store);
+        for (int i = 0; i < count; ++i)
+            store->SetInt("Key" + std::to_string(i), i * 10);
+    }
+    RawDb raw(scratch.Path() / "progress.db");
+    const int page = std::stoi(raw.Query("PRAGMA page_size"));
+    const int root =
+        std::stoi(raw.Query("SELECT rootpage FROM sqlite_schema WHERE name = '" + object + "'"));
+    return {ReadBytes(scratch.Path() / "progress.db"), static_cast<std::size_t>((root - 1) * page)};
+}
+
+// Such a store of 20 keys with one byte flipped: `offset` bytes before the end of the page
+// (the cells lie at its end) or, when not `fromEnd`, from its start (the page header).
+std::string Flipped(const std::string& object, bool fromEnd, std::size_t offset) {
+    const Progress progress = StoreOf(20, object);
+    std::string bytes = progress.bytes;
+    const std::size_t at = fromEnd ? progress.rootPage + 4096 - offset : progress.rootPage + offset;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+    return bytes;
+}
+
+TEST(UnreadableSave, IsMovedAsideByteForByteAndAFreshStoreStartsWithWhatCanBeReadWhole) {
     struct Case {
         const char* name;
         std::function<std::string()> bytes;
         std::function<std::string()> wal;  // a -wal companion, when the case has one
+        std::size_t kept = 0;              // values the fresh store starts with
     };
     const Case cases[] = {
         {"garbage bytes", Garbage, nullptr},
@@ -84,6 +116,12 @@ TEST(UnreadableSave, IsMovedAsideByteForByteAndAFreshStoreStarts) {
         {"a store cut off after three pages", [] { return TruncatedStore(3 * 4096 + 100); },
          nullptr},
         {"a store cut off inside its header", [] { return TruncatedStore(60); }, nullptr},
+        // The table can still be read whole: its values are kept.
+        {"a byte flipped in a key of the index",
+         [] { return Flipped("sqlite_autoindex_kv_1", true, 3); }, nullptr, 20},
+        {"the index page's header flipped",
+         [] { return Flipped("sqlite_autoindex_kv_1", false, 0); }, nullptr, 20},
+        {"the table page's header flipped", [] { return Flipped("kv", false, 0); }, nullptr, 0},
     };
 
     for (const Case& c : cases) {
@@ -125,7 +163,10 @@ TEST(UnreadableSave, IsMovedAsideByteForByteAndAFreshStoreStarts) {
             << warning;
         EXPECT_NE(warning.find((dir.Path() / aside).string()), std::string::npos) << warning;
 
-        EXPECT_TRUE(store->Entries().empty());
+        ASSERT_EQ(store->Entries().size(), c.kept);
+        if (c.kept > 0) {
+            EXPECT_EQ(store->GetInt("Key7"), 70);
+        }
         store->SetInt("MoneyCountKey", 9);
         store.reset();
         Engine::ScopedLogSink attach(log);
@@ -176,71 +217,6 @@ TEST(UnreadableSave, ALaterUnreadableFileNeverOverwritesAnEarlierOne) {
         moved.push_back(bytes);
     EXPECT_TRUE((moved == std::vector{first, second}) || (moved == std::vector{second, first}));
     EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
-}
-
-// A closed store of `count` keys (everything in the main file), and the first byte of the
-// page that `object` (a table or index name) starts on.
-struct Progress {
-    std::string bytes;
-    std::size_t rootPage = 0;
-};
-Progress StoreOf(int count, const std::string& object) {
-    Testing::TempDir scratch;
-    {
-        auto store = SqliteKeyValueStore::Open(scratch.Path());
-        Engine::KeyValueStore::Batch batch(*store);
-        for (int i = 0; i < count; ++i)
-            store->SetInt("Key" + std::to_string(i), i * 10);
-    }
-    RawDb raw(scratch.Path() / "progress.db");
-    const int page = std::stoi(raw.Query("PRAGMA page_size"));
-    const int root =
-        std::stoi(raw.Query("SELECT rootpage FROM sqlite_schema WHERE name = '" + object + "'"));
-    return {ReadBytes(scratch.Path() / "progress.db"), static_cast<std::size_t>((root - 1) * page)};
-}
-
-TEST(UnreadableSave, DamageInsideTheFileIsFoundAndWhatCanBeReadWholeIsKept) {
-    struct Case {
-        const char* name;
-        const char* object;      // the page damaged
-        std::size_t offset;      // from the end of that page (cells lie at its end) or, when
-        bool fromEnd;            // not fromEnd, from its start (the page header)
-        std::size_t keptValues;  // what the fresh store holds
-    };
-    const Case cases[] = {
-        {"a byte flipped in a key of the index", "sqlite_autoindex_kv_1", 3, true, 20},
-        {"the index page's header flipped", "sqlite_autoindex_kv_1", 0, false, 20},
-        {"the table page's header flipped", "kv", 0, false, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Progress progress = StoreOf(20, c.object);
-        std::string bytes = progress.bytes;
-        const std::size_t at =
-            c.fromEnd ? progress.rootPage + 4096 - c.offset : progress.rootPage + c.offset;
-        bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
-        Testing::TempDir dir;
-        WriteBytes(dir.Path() / "progress.db", bytes);
-
-        Engine::MemorySink log;
-        std::unique_ptr<SqliteKeyValueStore> store;
-        {
-            Engine::ScopedLogSink attach(log);
-            store = SqliteKeyValueStore::Open(dir.Path());
-        }
-        const auto moved = FilesStartingWith(dir.Path(), "progress.db.corrupt-");
-        ASSERT_FALSE(moved.empty());
-        EXPECT_EQ(moved.begin()->second, bytes) << "set aside byte for byte";
-        EXPECT_TRUE(log.Contains("is not a readable progress store ("))
-            << log.Lines(LogLevel::Warning)[0];
-        ASSERT_EQ(store->Entries().size(), c.keptValues);
-        if (c.keptValues > 0) {
-            EXPECT_EQ(store->GetInt("Key7"), 70);
-        }
-        store.reset();
-        EXPECT_EQ(SqliteKeyValueStore::Open(dir.Path())->Entries().size(), c.keptValues)
-            << "what was kept is in the fresh file";
-    }
 }
 
 TEST(UnreadableSave, ASaveOfANewerVersionIsLeftUntouched) {
