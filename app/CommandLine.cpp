@@ -29,75 +29,121 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
                              std::ostream& err) {
     CommandLine options;
     CLI::App app("Stickfling: buy and merge stickmen, then fling them at the tower.", "stickfling");
-    app.set_version_flag("--version", std::string("stickfling ") + kVersion);
+    app.set_version_flag("--version", std::string("stickfling ") + kVersion,
+                         "Print the version and exit");
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    // Placeholders in words (N, DIR, FILE) rather than the parser's type tags; ranges and
+    // defaults are said in each description.
+    const auto number = [](int low, int high) { return CLI::Range(low, high).description(""); };
     CLI::Option* check = app.add_flag(
         "--check-content", options.checkContent,
         "Check every level and configuration file, print a one-line summary and exit (status 2 "
         "and the file and field of the first fault)");
     app.add_flag("--headless", options.headless,
-                 "Run without a window, with a fixed frame time of 1/fps s");
+                 "Run without a window, on a fixed frame time of 1/fps s, with scripted input "
+                 "(needs --frames N or an --input-script)");
     CLI::Option* fps =
         app.add_option("--fps", options.fps,
-                       "Frames per second of a headless run, which fix its frame time (default 60)")
-            ->check(CLI::Range(1, 1000));
-    app.add_option("--frames", options.frames, "Number of frames to run (required headless)")
-        ->check(CLI::Range(1, 100000000));
-    app.add_option("--seed", options.seed, "Seed of the random numbers (default 0)");
+                       "Frames per second of a headless run, 1 to 1000, which fix its frame time "
+                       "(default 60)")
+            ->type_name("N")
+            ->check(number(1, 1000));
+    app.add_option("--frames", options.frames,
+                   "Frames to run, 1 or more (default: a window runs until it is closed; a "
+                   "headless run plays its input script and two seconds more)")
+        ->type_name("N")
+        ->check(number(1, 100000000));
+    app.add_option("--seed", options.seed, "Seed of the game's random numbers (default 0)")
+        ->type_name("S");
     CLI::Option* contentDir =
-        app.add_option("--content-dir", options.contentDir, "Folder of the shipped data")
-            ->check(CLI::ExistingDirectory);
-    CLI::Option* saveDir = app.add_option(
-        "--save-dir", options.saveDir, "Folder of the saves (default $XDG_DATA_HOME/stickfling)");
+        app.add_option("--content-dir", options.contentDir,
+                       "Folder of the shipped data (default: the content installed with the "
+                       "program, else ./content, else the source tree's content/)")
+            ->type_name("DIR")
+            ->check(CLI::ExistingDirectory.description(""));
+    CLI::Option* saveDir =
+        app.add_option("--save-dir", options.saveDir,
+                       "Folder of the saves (default $XDG_DATA_HOME/stickfling, or "
+                       "~/.local/share/stickfling when XDG_DATA_HOME is not set)")
+            ->type_name("DIR");
     app.add_flag("--print-store", options.printStore,
                  "Print the stored progress keys and values after the run");
     app.add_option("--input-script", options.inputScript,
-                   "JSON timeline of pointer and touch actions for a headless run");
+                   "Play this JSON timeline of pointer, touch and key actions (headless only; "
+                   "docs/input-script.md)")
+        ->type_name("FILE");
     std::string screen;
     app.add_option("--screen", screen,
-                   "Screen size in pixels, WxH (default 720x1280); sizes the window, shrunk to fit "
-                   "the display");
+                   "Screen size in pixels (default 720x1280, portrait); sizes the window, "
+                   "shrunk to fit the display, instead of the size it was left at")
+        ->type_name("WxH");
     app.add_option("--report", options.report,
-                   "Write a JSON report of the end state of the run to this file");
+                   "Write a JSON report of the end state of the run to this file")
+        ->type_name("FILE");
     app.add_option("--screenshot", options.screenshot,
-                   "Write a PNG of the last frame (drawn off-screen in a headless run)");
+                   "Write a PNG of the last frame (drawn off-screen in a headless run)")
+        ->type_name("FILE");
     app.add_option("--screenshot-at", options.screenshotAt,
-                   "Take the screenshot at this frame instead of the last one")
-        ->check(CLI::Range(1, 100000000));
+                   "Take the screenshot at frame N instead of the last one")
+        ->type_name("N")
+        ->check(number(1, 100000000));
     app.add_option("--write-level", options.writeLevel,
                    "Write generated level N (past the hand-made ones) as a level file to --out "
                    "FILE, then stop")
-        ->check(CLI::Range(1, 1000000));
+        ->type_name("N")
+        ->check(number(1, 1000000));
     app.add_option("--out", options.out,
                    "Where --write-level writes its level file, --autoplay its JSON records of the "
-                   "levels won, and --balance its report's folder");
+                   "levels won, and --balance its report's folder")
+        ->type_name("PATH");
     app.add_flag("--autoplay", options.autoplay,
                  "Let the bot play, through the screen as a player does: a line per level won");
     CLI::Option* levels =
         app.add_option("--levels", options.levels,
                        "With --autoplay: stop once N levels are won; with --balance: levels a run")
-            ->check(CLI::Range(1, 100000));
+            ->type_name("N")
+            ->check(number(1, 100000));
     app.add_option("--record", options.record,
                    "In a window: write the session as an input script with each frame's time, "
-                   "which a headless run plays back frame for frame");
+                   "which a headless run plays back frame for frame")
+        ->type_name("FILE");
     app.add_flag("--balance", options.balance,
                  "Run the bot over many seeds and write balance.json and index.html to --out DIR");
     app.add_option("--runs", options.runs, "With --balance: runs (seeds 1 to N, default 20)")
-        ->check(CLI::Range(1, 10000));
+        ->type_name("N")
+        ->check(number(1, 10000));
     app.add_option("--jobs", options.jobs,
                    "With --balance: runs at a time, one process each (default 4)")
-        ->check(CLI::Range(1, 64));
+        ->type_name("N")
+        ->check(number(1, 64));
 
     app.add_option("--store-log", options.storeLog,
                    "For the kill drill: after each transaction of the save, append every stored "
-                   "key and value to this file as a JSON line");
+                   "key and value to this file as a JSON line")
+        ->type_name("FILE");
     app.add_option("--kill-at-commit", options.killAtCommit,
                    "For the kill drill: kill the game (SIGKILL) just before the save's transaction "
-                   "N is committed")
-        ->check(CLI::Range(1, 100000000));
+                   "N is committed, 1 or more")
+        ->type_name("N")
+        ->check(number(1, 100000000));
 
     app.add_option("--audio-out", options.audioOut,
                    "Write the run's sound to this WAV file instead of playing it (a headless run "
-                   "writes the same file every time)");
+                   "writes the same file every time)")
+        ->type_name("FILE");
+    app.footer(
+        "Exit status:\n"
+        "  0  the run ended: the window was closed or quit, its frames ran, a level was "
+        "written, or --check-content found no fault; also after --help and --version\n"
+        "  1  no window (no display here: use --headless) or no off-screen drawing for a "
+        "screenshot, a screenshot that could not be written, or a fault the game cannot go on "
+        "from\n"
+        "  2  a bad command line; bad content (the message names the file and the field); a save "
+        "folder that cannot be used; an input script or --audio-out file that cannot be read or "
+        "written; a --screenshot-at frame the run never reached\n"
+        "  3  the --autoplay bot gave up (a level lost 25 times, nothing changing for a minute, "
+        "or --frames reached first)");
+    app.get_formatter()->column_width(24);
 
     try {
         app.parse(argc, argv);
@@ -129,6 +175,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
             << app.help();
         return {std::nullopt, 2};
     }
+    options.screenGiven = !screen.empty();
     if (!screen.empty() && !ParseScreen(screen, options.screenWidth, options.screenHeight)) {
         err << "stickfling: --screen: expected WIDTHxHEIGHT in pixels, such as 720x1280, got '"
             << screen << "'\n\n"

@@ -28,6 +28,8 @@ struct CommandLine {
     // The screen in pixels (portrait by default); a script's own "screen" takes precedence.
     int screenWidth = 720;
     int screenHeight = 1280;
+    // True when --screen was given: a window then opens at that size, not where it was left.
+    bool screenGiven = false;
     // Where to write the end-of-run report (JSON); empty for none.
     std::string report;
     // A PNG of the last frame (or of frame `screenshotAt`, when not 0); empty for none.

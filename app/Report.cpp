@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraController.h"
 #include "game/core/events/Events.h"
+#include "game/core/storage/SettingsStorage.h"
 #include "game/core/storage/StorageKeys.h"
 #include "game/flow/level/LevelController.h"
 #include "game/flow/level/LevelMergeState.h"
@@ -147,6 +148,11 @@ nlohmann::json BuildReport(Engine::GameEngine& engine, int frames) {
     nlohmann::json store = nlohmann::json::object();
     for (std::string_view key : Game::StorageKeys::All())
         store[std::string(key)] = engine.GetStore().GetInt(key);
+    // As the game reads them: the default for a key never written, a stored value in range.
+    nlohmann::json settings = nlohmann::json::object();
+    const Game::SettingsStorage stored(engine.GetStore());
+    for (const Game::SettingDefinition& setting : Game::SettingsKeys::All())
+        settings[std::string(setting.key)] = stored.Get(setting);
     return {
         {"frames", frames},
         {"controllers",
@@ -155,6 +161,8 @@ nlohmann::json BuildReport(Engine::GameEngine& engine, int frames) {
           {"CameraController", StateOf<Game::CameraController>(engine)},
           {"UIController", StateOf<Game::UIController>(engine)}}},
         {"store", std::move(store)},
+        {"settings", std::move(settings)},
+        {"paused", engine.GetTime().IsPaused()},
         {"plates", Plates(seen)},
         {"screens", Screens(engine, seen)},
         {"floatingTexts", FloatingTexts(engine)},

@@ -29,6 +29,7 @@
 #include "engine/audio/WavAudioBackend.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/input/RecordingInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
@@ -39,6 +40,7 @@
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
 #include "game/content/ContentCheck.h"
+#include "game/core/storage/SettingsStorage.h"
 #include "game/core/storage/StorageKeys.h"
 #include "game/sdk/VelkornSDK.h"
 
@@ -53,9 +55,24 @@ constexpr double MaximumFramesPerSecond = 250.0;
 constexpr int DefaultHeadlessFrames = 600;
 constexpr int SettleSeconds = 2;
 
+// The program's own file, or nothing where the system does not say.
+std::filesystem::path ProgramFile() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self;
+}
+
+// The shipped data: --content-dir; else the content installed with the program (found from the
+// program's own folder, so an installed tree works wherever it is put and from any folder);
+// else ./content; else the source tree's, for a program run from its build folder.
 std::filesystem::path ContentDir(const std::string& given) {
     if (!given.empty())
         return given;
+    if (const std::filesystem::path self = ProgramFile(); !self.empty()) {
+        const std::filesystem::path installed = self.parent_path() / STICKFLING_CONTENT_FROM_BINARY;
+        if (std::filesystem::is_directory(installed / "config"))
+            return installed.lexically_normal();
+    }
     if (std::filesystem::is_directory("content"))
         return "content";
     return STICKFLING_CONTENT_DIR;
@@ -69,8 +86,11 @@ std::filesystem::path SaveDir(const App::CommandLine& options) {
 // The parts of the run, and what the desktop needs to drive it.
 struct DesktopRun {
     App::SessionParts parts;
-    // Set in a window: the source that hears the window close. Owned by the input module.
+    // Set in a window: the source that hears the window close (owned by the input module) and
+    // the window itself (owned by the renderer), which F11 switches and the end of the run
+    // remembers.
     const Engine::SdlInputSource* window = nullptr;
+    Engine::SdlWindowContext* windowContext = nullptr;
     // The last frame of the input script (0 without one), and the frames it recorded.
     std::int64_t scriptEnd = 0;
     std::int64_t scriptFrames = 0;
@@ -117,6 +137,28 @@ std::unique_ptr<Engine::SqliteKeyValueStore> OpenStore(const App::CommandLine& o
     return store;
 }
 
+// Where the window was left last time; nothing on a first run, or when --screen asks for a size.
+std::optional<Engine::WindowPlacement> RememberedWindow(const App::CommandLine& options,
+                                                        Engine::KeyValueStore& store) {
+    if (options.screenGiven)
+        return std::nullopt;
+    const std::optional<Game::WindowPlacement> stored = Game::SettingsStorage(store).Window();
+    if (!stored)
+        return std::nullopt;
+    return Engine::WindowPlacement{.position = {stored->x, stored->y},
+                                   .size = {stored->width, stored->height},
+                                   .fullscreen = stored->isFullscreen};
+}
+
+void RememberWindow(Engine::KeyValueStore& store, const Engine::SdlWindowContext& window) {
+    const Engine::WindowPlacement placement = window.Placement();
+    Game::SettingsStorage(store).SetWindow({.x = placement.position.x,
+                                            .y = placement.position.y,
+                                            .width = placement.size.x,
+                                            .height = placement.size.y,
+                                            .isFullscreen = placement.fullscreen});
+}
+
 // A window runs on real time with the mouse and fingers; a headless run on a fixed frame time
 // with scripted input, drawn off screen only for a screenshot. Throws GraphicsContextError when
 // no window or no off-screen drawing can be made.
@@ -127,8 +169,12 @@ DesktopRun ChooseParts(const App::CommandLine& options, const std::filesystem::p
     run.parts.seed = options.seed;
     run.parts.audio = ChooseSound(options);
     if (!options.headless) {
-        auto window = Engine::SdlWindowContext::Create({.size = screen, .fitDisplay = true});
         run.parts.store = OpenStore(options, saveDir);
+        auto window = Engine::SdlWindowContext::Create(
+            {.size = screen,
+             .fitDisplay = true,
+             .placement = RememberedWindow(options, *run.parts.store)});
+        run.windowContext = window.get();
         auto mouse = std::make_unique<Engine::SdlInputSource>(window->WindowId());
         run.window = mouse.get();
         if (options.autoplay) {
@@ -169,7 +215,9 @@ DesktopRun ChooseParts(const App::CommandLine& options, const std::filesystem::p
 
 // Runs the window's frames until it is closed, or `frames` of them when not 0. Closing asks the
 // engine to quit, and the session's Quit() then runs the clearing rules as for any other end.
-int RunWindowed(Engine::GameEngine& engine, const Engine::SdlInputSource& window, int frames) {
+// F11 switches the window to fullscreen and back.
+int RunWindowed(Engine::GameEngine& engine, const DesktopRun& run, int frames) {
+    const Engine::SdlInputSource& window = *run.window;
     using Clock = std::chrono::steady_clock;
     const auto shortest = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / MaximumFramesPerSecond));
@@ -180,6 +228,9 @@ int RunWindowed(Engine::GameEngine& engine, const Engine::SdlInputSource& window
         ++ran;
         if (window.QuitRequested())
             engine.RequestQuit();
+        const Engine::Input* input = engine.GetModule<Engine::Input>();
+        if (input != nullptr && input->GetKeyDown(Engine::Key::F11) && run.windowContext != nullptr)
+            run.windowContext->ToggleFullscreen();
         std::this_thread::sleep_until(start + shortest);
     }
     return ran;
@@ -214,9 +265,12 @@ int Finish(App::Session& session, const App::CommandLine& options, const Desktop
                   << ": the run ended after " << ran << " frames, before that frame\n";
         return 2;
     }
-    // The report shows the game as the player left it, before quitting clears anything.
+    // The report shows the game as the player left it, before quitting clears anything, and
+    // before the window's placement is kept: a window's run and its headless replay report alike.
     if (!options.report.empty())
         App::WriteReport(options.report, App::BuildReport(engine, ran));
+    if (run.windowContext != nullptr)
+        RememberWindow(engine.GetStore(), *run.windowContext);
     if (run.recorder != nullptr) {
         run.recorder->Save(
             options.record,
@@ -234,7 +288,8 @@ int Finish(App::Session& session, const App::CommandLine& options, const Desktop
     std::cout << "stickfling: ran " << ran
               << (run.window != nullptr ? " frames in a window" : " frames headless") << " (seed "
               << options.seed << ", " << engine.GetTime().TimeSinceStart() << " s of game time) in "
-              << milliseconds << " ms; saves in " << saveDir.string() << "\n";
+              << milliseconds << " ms; saves in " << saveDir.string() << "; content from "
+              << engine.GetResources().ContentDir().string() << "\n";
     if (options.printStore)
         PrintStore(engine.GetStore());
     return 0;
@@ -282,7 +337,7 @@ int Play(const App::CommandLine& options) {
     } else {
         ran =
             run.window != nullptr
-                ? RunWindowed(session.GetEngine(), *run.window, options.frames)
+                ? RunWindowed(session.GetEngine(), run, options.frames)
                 : session.GetEngine().Run(HeadlessFrames(options, run.scriptEnd, run.scriptFrames));
     }
     const double milliseconds =

@@ -566,7 +566,7 @@ void GameEngine::Step() {
     const float dt = NextFrameTime();
     ++_time._frameCount;
     _time._unscaledDeltaTime = dt;
-    _time._deltaTime = dt * _time._timeScale * _time._effectScale;
+    _time._deltaTime = _time._paused ? 0.0f : dt * _time._timeScale * _time._effectScale;
     _time._time += _time._deltaTime;
     _time._unscaledTime += dt;
 

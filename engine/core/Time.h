@@ -6,8 +6,13 @@
 // do not drift.
 //
 // Scaled time runs at TimeScale() x EffectScale(). The time scale belongs to whoever owns the
-// game's pace (a pause sets it to 0); the effect scale is for short effects that slow the game
-// for a moment (a hit-stop), so the two never undo each other.
+// game's pace; the effect scale is for short effects that slow the game for a moment (a
+// hit-stop), so the two never undo each other.
+//
+// Paused (the game's pause and settings overlays), scaled time stands still whatever both scales
+// say: DeltaTime is 0 and no fixed step runs, so physics, tweens, waiting routines and anything
+// else on scaled time wait; unscaled time and the frames themselves go on, so the screens still
+// answer. Both scales are kept as they were for when the pause ends.
 
 #include <cstdint>
 
@@ -26,6 +31,9 @@ public:
     // 1 unless an effect is slowing the game; negative values are taken as 0.
     float EffectScale() const { return _effectScale; }
     void SetEffectScale(float scale) { _effectScale = scale < 0.0f ? 0.0f : scale; }
+    bool IsPaused() const { return _paused; }
+    // Takes effect from the next frame on.
+    void SetPaused(bool paused) { _paused = paused; }
     double TimeSinceStart() const { return _time; }
     double UnscaledTimeSinceStart() const { return _unscaledTime; }
     // Frames completed so far; the frame being run has this number.
@@ -44,6 +52,7 @@ private:
     double _unscaledTime = 0.0;
     std::int64_t _frameCount = 0;
     bool _inFixedStep = false;
+    bool _paused = false;
 };
 
 }  // namespace Engine

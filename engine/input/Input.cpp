@@ -46,6 +46,13 @@ Touch Input::GetTouch(int index) const {
     return touch;
 }
 
+bool Input::GetKeyDown(Key key) const {
+    for (Key down : _signals.keysDown)
+        if (down == key)
+            return true;
+    return false;
+}
+
 void Input::PollInput() {
     // The one-frame flags and a finger that came up last frame belong to that frame only.
     if (_touchEnded)
@@ -58,6 +65,8 @@ void Input::PollInput() {
     const std::int64_t frame = engine != nullptr ? engine->GetTime().FrameCount() : 0;
     _events.clear();
     _source->Poll(frame, _events);
+    _signals = FrameSignals{};
+    _source->PollSignals(frame, _signals);
     _screen = _source->ScreenSize();
     if (engine != nullptr)
         engine->SetScreenSize(_screen);

@@ -27,6 +27,8 @@
 // deltaPosition is the movement since the last frame (on the frame it went down: since it went
 // down, so zero unless it also moved in that frame). A mouse reports no touch.
 //   ScreenWidth(), ScreenHeight()   the screen size in pixels, as the source reports it
+//   GetKeyDown(key)        the key was pressed this frame (one frame only; Escape, F11)
+//   FocusLost()            the window lost the focus this frame
 //
 // Sources are forgiving of what a live device can do: a move while the button is up only moves the
 // pointer, a second down while held and an up while released are ignored. (Input scripts are
@@ -70,6 +72,9 @@ public:
     // Index 0 up to TouchCount() - 1; anything else is InvalidOperationError.
     Touch GetTouch(int index) const;
 
+    bool GetKeyDown(Key key) const;
+    bool FocusLost() const { return _signals.focusLost; }
+
     int ScreenWidth() const { return _screen.x; }
     int ScreenHeight() const { return _screen.y; }
     glm::ivec2 ScreenSize() const { return _screen; }
@@ -83,6 +88,7 @@ private:
 
     std::unique_ptr<InputSource> _source;
     std::vector<PointerEvent> _events;
+    FrameSignals _signals;
     glm::ivec2 _screen;
 
     bool _down = false;

@@ -24,6 +24,16 @@ struct PointerEvent {
     bool touch = true;
 };
 
+// The keys the game answers on a desktop: Escape pauses, F11 switches fullscreen.
+enum class Key { Escape, F11 };
+
+// What else than the pointer happened since the last poll: keys pressed (a held key's repeats
+// are not presses), and whether the window lost the focus (the player went elsewhere).
+struct FrameSignals {
+    std::vector<Key> keysDown;
+    bool focusLost = false;
+};
+
 class InputSource {
 public:
     virtual ~InputSource() = default;
@@ -33,6 +43,9 @@ public:
     virtual void Poll(std::int64_t frame, std::vector<PointerEvent>& events) = 0;
     // The screen (window or canvas) size in pixels; both at least 1.
     virtual glm::ivec2 ScreenSize() const = 0;
+    // Appends the keys and the focus loss since the previous call; called right after Poll, for
+    // the same frame. A source without keys or focus (a phone) keeps the default.
+    virtual void PollSignals(std::int64_t /*frame*/, FrameSignals& /*signals*/) {}
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Errors.h"
@@ -88,10 +89,24 @@ ScriptedInputSource ScriptedInputSource::Parse(const nlohmann::json& document,
     for (const JsonReader& a : root["actions"].Elements()) {
         if (!a.IsObject())
             a.Fail("an action: an object with \"frame\" and \"action\"");
+        const int frame = a["frame"].Int(1);
+        const std::size_t kind = a["action"].Choice({"down", "move", "up", "key", "focus-lost"});
+        if (kind >= 3) {
+            RejectUnknownMembers(
+                a,
+                kind == 3 ? std::vector<std::string_view>{"frame", "action", "key", "comment"}
+                          : std::vector<std::string_view>{"frame", "action", "comment"},
+                kind == 3 ? "a key" : "a focus loss");
+            std::optional<Key> key;
+            if (kind == 3)
+                key = static_cast<Key>(a["key"].Choice({"Escape", "F11"}));
+            if (auto fault = source.AddSignal(frame, key))
+                throw ContentError(file, a.Pointer() + fault->field, fault->expected);
+            continue;
+        }
         RejectUnknownMembers(a, {"frame", "action", "x", "y", "touch", "steps", "comment"},
                              "an action");
-        const int frame = a["frame"].Int(1);
-        const auto action = static_cast<PointerAction>(a["action"].Choice({"down", "move", "up"}));
+        const auto action = static_cast<PointerAction>(kind);
 
         std::optional<glm::vec2> position;
         if (action != PointerAction::Up || a.Has("x") || a.Has("y")) {
@@ -134,6 +149,51 @@ ScriptedInputSource& ScriptedInputSource::Up(std::int64_t frame, glm::vec2 posit
     return *this;
 }
 
+ScriptedInputSource& ScriptedInputSource::Press(std::int64_t frame, Key key) {
+    if (auto fault = AddSignal(frame, key))
+        throw InvalidOperationError(
+            fmt::format("scripted key at frame {}: {} expected", frame, fault->expected));
+    return *this;
+}
+
+ScriptedInputSource& ScriptedInputSource::LoseFocus(std::int64_t frame) {
+    if (auto fault = AddSignal(frame, std::nullopt))
+        throw InvalidOperationError(
+            fmt::format("scripted focus loss at frame {}: {} expected", frame, fault->expected));
+    return *this;
+}
+
+std::int64_t ScriptedInputSource::LastFrame() const {
+    const std::int64_t pointer = _actions.empty() ? 0 : _actions.back().frame;
+    const std::int64_t signal = _signals.empty() ? 0 : _signals.back().frame;
+    return std::max(pointer, signal);
+}
+
+std::optional<ScriptedInputSource::Fault> ScriptedInputSource::OrderFault(
+    std::int64_t frame) const {
+    if (frame < 1)
+        return Fault{"/frame",
+                     fmt::format("a frame from 1 on (the first frame run), found {}", frame)};
+    if (frame < _lastFrame) {
+        if (_spreadEnd == _lastFrame)
+            return Fault{"/frame", fmt::format("a frame from {} on (the move before is spread up "
+                                               "to frame {})",
+                                               _lastFrame, _lastFrame)};
+        return Fault{"/frame",
+                     fmt::format("a frame from {} on (actions come in frame order)", _lastFrame)};
+    }
+    return std::nullopt;
+}
+
+std::optional<ScriptedInputSource::Fault> ScriptedInputSource::AddSignal(std::int64_t frame,
+                                                                         std::optional<Key> key) {
+    if (auto fault = OrderFault(frame))
+        return fault;
+    _signals.push_back({frame, key});
+    _lastFrame = frame;
+    return std::nullopt;
+}
+
 void ScriptedInputSource::AddOrThrow(std::int64_t frame, PointerAction action,
                                      std::optional<glm::vec2> position, bool touch, int steps) {
     if (auto fault = Add(frame, action, position, touch, steps))
@@ -145,18 +205,8 @@ void ScriptedInputSource::AddOrThrow(std::int64_t frame, PointerAction action,
 std::optional<ScriptedInputSource::Fault> ScriptedInputSource::Add(
     std::int64_t frame, PointerAction action, std::optional<glm::vec2> position, bool touch,
     int steps) {
-    const std::int64_t last = _actions.empty() ? 1 : _actions.back().frame;
-    if (frame < 1)
-        return Fault{"/frame",
-                     fmt::format("a frame from 1 on (the first frame run), found {}", frame)};
-    if (frame < last) {
-        if (_spreadEnd == last)
-            return Fault{"/frame", fmt::format("a frame from {} on (the move before is spread up "
-                                               "to frame {})",
-                                               last, last)};
-        return Fault{"/frame",
-                     fmt::format("a frame from {} on (actions come in frame order)", last)};
-    }
+    if (auto fault = OrderFault(frame))
+        return fault;
     if (position) {
         if (!OnAxis(position->x, _screen.x))
             return Fault{"/x", fmt::format("a number from 0 to {} (on the {}x{} screen), found {}",
@@ -190,8 +240,19 @@ std::optional<ScriptedInputSource::Fault> ScriptedInputSource::Add(
         const glm::vec2 at = k == steps ? to : from + (to - from) * (static_cast<float>(k) / steps);
         _actions.push_back({frame + k - 1, PointerEvent{action, at, _pressTouch}});
     }
+    _lastFrame = _actions.back().frame;
     _position = to;
     return std::nullopt;
+}
+
+void ScriptedInputSource::PollSignals(std::int64_t frame, FrameSignals& signals) {
+    while (_nextSignal < _signals.size() && _signals[_nextSignal].frame <= frame) {
+        const Signal& signal = _signals[_nextSignal++];
+        if (signal.key)
+            signals.keysDown.push_back(*signal.key);
+        else
+            signals.focusLost = true;
+    }
 }
 
 void ScriptedInputSource::Poll(std::int64_t frame, std::vector<PointerEvent>& events) {

@@ -5,7 +5,9 @@
 //     {"screen": [720, 1280],
 //      "actions": [{"frame": 10, "action": "down", "x": 360, "y": 400},
 //                  {"frame": 11, "action": "move", "x": 360, "y": 700, "steps": 10},
-//                  {"frame": 30, "action": "up"}]}
+//                  {"frame": 30, "action": "up"},
+//                  {"frame": 40, "action": "key", "key": "Escape"},
+//                  {"frame": 50, "action": "focus-lost"}]}
 //
 // Frames are the engine's frame numbers (the first frame run is 1); the actions of frame N are
 // delivered in the input poll of frame N, in file order. Positions are screen pixels, origin at
@@ -15,6 +17,7 @@
 //   frames are at least 1 and never go back (nor into a move still being spread over frames);
 //   positions lie on the screen (0 to width, 0 to height);
 //   presses pair up: no "move" or "up" while the pointer is up, no "down" while it is down.
+// A key press or a focus loss ("key", "focus-lost") may come at any frame, pressed or not.
 // In a file each fault is a ContentError naming the file and the JSON pointer of the action (or of
 // its field); in code (Down/Move/Up) it is an InvalidOperationError.
 
@@ -56,6 +59,8 @@ public:
     ScriptedInputSource& Move(std::int64_t frame, glm::vec2 position, int steps = 1);
     ScriptedInputSource& Up(std::int64_t frame);
     ScriptedInputSource& Up(std::int64_t frame, glm::vec2 position);
+    ScriptedInputSource& Press(std::int64_t frame, Key key);
+    ScriptedInputSource& LoseFocus(std::int64_t frame);
 
     const std::vector<Action>& Actions() const { return _actions; }
     // The recorded length of each frame, from frame 1, when the script holds them ("frameTimes",
@@ -66,11 +71,12 @@ public:
     static constexpr float MaxFrameTime = 1.0f;
     // The frame of the last action (0 for an empty script): a headless run that should play the
     // whole script runs at least this many frames.
-    std::int64_t LastFrame() const { return _actions.empty() ? 0 : _actions.back().frame; }
+    std::int64_t LastFrame() const;
     // True once every action has been delivered.
-    bool Finished() const { return _next >= _actions.size(); }
+    bool Finished() const { return _next >= _actions.size() && _nextSignal >= _signals.size(); }
 
     void Poll(std::int64_t frame, std::vector<PointerEvent>& events) override;
+    void PollSignals(std::int64_t frame, FrameSignals& signals) override;
     glm::ivec2 ScreenSize() const override { return _screen; }
 
 private:
@@ -83,11 +89,25 @@ private:
                              std::optional<glm::vec2> position, bool touch, int steps);
     void AddOrThrow(std::int64_t frame, PointerAction action, std::optional<glm::vec2> position,
                     bool touch, int steps);
+    // A key (or, without one, a focus loss) at `frame`; the fault when the frame breaks the order.
+    std::optional<Fault> AddSignal(std::int64_t frame, std::optional<Key> key);
+    // The fault of an action at `frame` that comes before the actions already added.
+    std::optional<Fault> OrderFault(std::int64_t frame) const;
+
+    // A key press or a focus loss, at a frame.
+    struct Signal {
+        std::int64_t frame = 1;
+        std::optional<Key> key;  // none: the focus was lost
+    };
 
     glm::ivec2 _screen;
     std::vector<Action> _actions;
     std::vector<float> _frameTimes;
     std::size_t _next = 0;
+    std::vector<Signal> _signals;
+    std::size_t _nextSignal = 0;
+    // The frame of the latest action of either kind, for the order rule.
+    std::int64_t _lastFrame = 1;
 
     // Checking state while the script is built.
     bool _pressed = false;

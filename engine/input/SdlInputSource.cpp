@@ -62,6 +62,13 @@ void SdlInputSource::Release(glm::vec2 position, std::vector<PointerEvent>& even
     events.push_back({PointerAction::Up, position, true});
 }
 
+void SdlInputSource::PollSignals(std::int64_t /*frame*/, FrameSignals& signals) {
+    signals.keysDown.insert(signals.keysDown.end(), _signals.keysDown.begin(),
+                            _signals.keysDown.end());
+    signals.focusLost = signals.focusLost || _signals.focusLost;
+    _signals = FrameSignals{};
+}
+
 void SdlInputSource::Poll(std::int64_t /*frame*/, std::vector<PointerEvent>& events) {
     RefreshScreen();
     const auto ours = [this](Uint32 windowId) { return _windowId == 0 || windowId == _windowId; };
@@ -78,8 +85,19 @@ void SdlInputSource::Poll(std::int64_t /*frame*/, std::vector<PointerEvent>& eve
                     _quitRequested = true;
                 else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     RefreshScreen();
-                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && _owner != Owner::None)
-                    Release(_pointer, events);
+                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    _signals.focusLost = true;
+                    if (_owner != Owner::None)
+                        Release(_pointer, events);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat != 0 || !ours(event.key.windowID))
+                    break;
+                if (event.key.keysym.sym == SDLK_ESCAPE)
+                    _signals.keysDown.push_back(Key::Escape);
+                else if (event.key.keysym.sym == SDLK_F11)
+                    _signals.keysDown.push_back(Key::F11);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {

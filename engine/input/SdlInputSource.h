@@ -19,7 +19,8 @@
 //   - the screen is the window's drawable size, read again each frame, so a resized window makes
 //     the canvas and the camera follow. A minimised window (no pixels) keeps the last size.
 //   - losing the focus while pressed releases the press where the pointer was, as the release
-//     may never arrive.
+//     may never arrive; the loss itself is reported too (FrameSignals::focusLost).
+//   - Escape and F11 pressed on the keyboard are reported as keys (their repeats are not).
 //   - closing the window (or any other quit SDL reports) sets QuitRequested(); the app turns it
 //     into the engine's quit, so OnApplicationQuit and its clearing rules run.
 //
@@ -47,6 +48,7 @@ public:
 
     void Poll(std::int64_t frame, std::vector<PointerEvent>& events) override;
     glm::ivec2 ScreenSize() const override { return _screen; }
+    void PollSignals(std::int64_t frame, FrameSignals& signals) override;
 
     // True once the window was closed or SDL reported a quit; it stays set.
     bool QuitRequested() const { return _quitRequested; }
@@ -72,6 +74,8 @@ private:
     std::int64_t _finger = 0;
     glm::vec2 _pointer{0.0f};
     bool _quitRequested = false;
+    // Collected by Poll, handed over by PollSignals.
+    FrameSignals _signals;
 };
 
 }  // namespace Engine

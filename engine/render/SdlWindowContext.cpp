@@ -29,6 +29,26 @@ glm::ivec2 FitDisplay(glm::ivec2 size) {
     return glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
 }
 
+// The placement shrunk to fit the display its middle lies on; nothing when it lies on none.
+std::optional<WindowPlacement> OnADisplay(const WindowPlacement& placement) {
+    const glm::ivec2 middle = placement.position + placement.size / 2;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) != 0)
+            continue;
+        if (middle.x < bounds.x || middle.x >= bounds.x + bounds.w || middle.y < bounds.y ||
+            middle.y >= bounds.y + bounds.h)
+            continue;
+        SDL_Rect usable = bounds;
+        SDL_GetDisplayUsableBounds(display, &usable);
+        WindowPlacement fitted = placement;
+        fitted.size =
+            glm::max(glm::min(placement.size, glm::ivec2(usable.w, usable.h)), glm::ivec2(1));
+        return fitted;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowDescription& description) {
@@ -60,10 +80,15 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowDescripti
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (description.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
-    const glm::ivec2 size =
-        description.fitDisplay ? FitDisplay(description.size) : description.size;
-    SDL_Window* window = SDL_CreateWindow(description.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    const std::optional<WindowPlacement> placed =
+        description.placement ? OnADisplay(*description.placement) : std::nullopt;
+    const glm::ivec2 size = placed                   ? placed->size
+                            : description.fitDisplay ? FitDisplay(description.size)
+                                                     : description.size;
+    const glm::ivec2 position =
+        placed ? placed->position : glm::ivec2(static_cast<int>(SDL_WINDOWPOS_CENTERED));
+    SDL_Window* window =
+        SDL_CreateWindow(description.title.c_str(), position.x, position.y, size.x, size.y, flags);
     if (window == nullptr)
         Fail("opening the window");
     made->_window = window;
@@ -77,6 +102,8 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowDescripti
         SDL_GL_SetSwapInterval(1);
     if (!description.vsync)
         SDL_GL_SetSwapInterval(0);
+    if (placed && placed->fullscreen)
+        made->ToggleFullscreen();
     return made;
 }
 
@@ -104,6 +131,32 @@ glm::ivec2 SdlWindowContext::DrawableSize() const {
 
 std::uint32_t SdlWindowContext::WindowId() const {
     return SDL_GetWindowID(static_cast<SDL_Window*>(_window));
+}
+
+bool SdlWindowContext::IsFullscreen() const {
+    const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(_window));
+    return (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlWindowContext::ToggleFullscreen() {
+    auto* window = static_cast<SDL_Window*>(_window);
+    if (IsFullscreen()) {
+        SDL_SetWindowFullscreen(window, 0);
+        return;
+    }
+    // The window's own place and size, for Placement() and the way back.
+    _windowed = Placement();
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+WindowPlacement SdlWindowContext::Placement() const {
+    if (IsFullscreen())
+        return {_windowed.position, _windowed.size, true};
+    auto* window = static_cast<SDL_Window*>(_window);
+    WindowPlacement placement;
+    SDL_GetWindowPosition(window, &placement.position.x, &placement.position.y);
+    SDL_GetWindowSize(window, &placement.size.x, &placement.size.y);
+    return placement;
 }
 
 void SdlWindowContext::Present() {

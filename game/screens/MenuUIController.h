@@ -61,6 +61,12 @@ public:
     void UnsubOnNextEvent(const Engine::Delegate<void()>& action) {
         _model.OnNextClick.Remove(action);
     }
+    Engine::Connection SubOnSettingsEvent(Engine::Delegate<void()> action) {
+        return _model.OnSettingsClick.Add(action);
+    }
+    void UnsubOnSettingsEvent(const Engine::Delegate<void()>& action) {
+        _model.OnSettingsClick.Remove(action);
+    }
     Engine::Connection SubOnMoneyEvent(Engine::Delegate<void()> action) {
         return _model.OnMoneyClick.Add(action);
     }

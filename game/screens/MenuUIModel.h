@@ -30,6 +30,8 @@ public:
     Engine::CallbackList<> OnBuyTutorDeactivate;
     // A purchase found no free plate.
     Engine::CallbackList<> OnBoardFull;
+    // The gear button: open the settings.
+    Engine::CallbackList<> OnSettingsClick;
 
     void CallStartClickEvent() const { OnStartClick.Invoke(); }
     void CallBuyStickmanClickEvent() const { OnBuyStickmanClick.Invoke(); }
@@ -47,6 +49,7 @@ public:
     void CallBuyTutorActivateEvent() const { OnBuyTutorActivate.Invoke(); }
     void CallBuyTutorDeactivateEvent() const { OnBuyTutorDeactivate.Invoke(); }
     void CallBoardFullEvent() const { OnBoardFull.Invoke(); }
+    void CallSettingsClickEvent() const { OnSettingsClick.Invoke(); }
     void CallPreviousClickEvent() const;
     void CallNextClickEvent() const;
     void CallMoneyClickEvent() const;

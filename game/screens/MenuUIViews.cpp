@@ -136,6 +136,19 @@ void BuyTutorView::OnBuyTutorDeactivate() {
     _buyTutorial->Deactivate();
 }
 
+// ---- SettingsButtonView -----------------------------------------------------------------------
+
+void SettingsButtonView::OnInitedEnable() {
+    MenuUIView::OnInitedEnable();
+    if (!_clickReceiver)
+        FailMissing(*this, "SettingsButtonView", "_clickReceiver");
+    subscriptions += _clickReceiver->OnClick().Add({this, &SettingsButtonView::OnClick});
+}
+
+void SettingsButtonView::OnClick() {
+    Model()->CallSettingsClickEvent();
+}
+
 // ---- BoardFullView ----------------------------------------------------------------------------
 
 void BoardFullView::OnInitedEnable() {

@@ -10,6 +10,7 @@
 //   MergeTutorView            the merge hint, hidden at every show
 //   BuyTutorView              the tutorial's first hint, "Tap BUY to get a stickman"
 //   BoardFullView             a purchase without room: the buy button shakes, "Board full"
+//   SettingsButtonView        the gear button, which opens the settings
 //   MoneyCounterView          the money
 //   StartButtonView           the play button: clicks, and its enabled / disabled look
 //   Money-, Next-, PreviousButtonMenuUIView   the cheat buttons (shown only with cheats on)
@@ -102,6 +103,19 @@ private:
     void OnBuyTutorActivate();
     void OnBuyTutorDeactivate();
     Engine::Ref<MergeTutorial> _buyTutorial;
+};
+
+// The gear button: its click asks the model to open the settings.
+class SettingsButtonView final : public MenuUIView {
+public:
+    void SetClickReceiver(Engine::Button* button) { _clickReceiver = button; }
+
+protected:
+    void OnInitedEnable() override;
+
+private:
+    void OnClick();
+    Engine::Ref<Engine::Button> _clickReceiver;
 };
 
 // A purchase without a free plate: the buy button shakes and "Board full" shows over the board.

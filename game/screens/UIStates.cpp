@@ -85,6 +85,7 @@ void MenuUIState::OnEnter() {
     _subscriptions += controller->SubOnNextEvent({this, &MenuUIState::OnNextClick});
     _subscriptions += controller->SubOnPreviousEvent({this, &MenuUIState::OnPreviousClick});
     _subscriptions += controller->SubOnMoneyEvent({this, &MenuUIState::OnMoneyClick});
+    _subscriptions += controller->SubOnSettingsEvent({this, &MenuUIState::OnSettingsClick});
     _subscriptions += Subscribe(this, &MenuUIState::OnAddMoney);
     _subscriptions += Subscribe(this, &MenuUIState::OnMergeStorageDataUpdate);
     _subscriptions += Subscribe(this, &MenuUIState::OnMergeTutorialStart);
@@ -122,6 +123,9 @@ void MenuUIState::OnPreviousClick() {
 }
 void MenuUIState::OnMoneyClick() {
     Raise(UIEvents::OnMoneyEvent());
+}
+void MenuUIState::OnSettingsClick() {
+    Raise(UIEvents::OnSettingsOpenEvent());
 }
 
 // The game manager has added the money already; cost and colours wait for the next storage update.

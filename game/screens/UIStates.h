@@ -65,6 +65,7 @@ private:
     void OnNextClick();
     void OnPreviousClick();
     void OnMoneyClick();
+    void OnSettingsClick();
     void OnAddMoney(const Events::GameEvents::AddMoney& record);
     void OnMergeStorageDataUpdate(const Events::LevelEvents::OnMergeStorageDataUpdate& record);
     void OnMergeTutorialStart(const Events::TutorialEvents::OnMergeTutorialStart& record);

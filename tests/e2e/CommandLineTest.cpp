@@ -60,4 +60,18 @@ TEST(CommandLine, ExitStatusAndWhatIsPrinted) {
     }
 }
 
+TEST(CommandLine, HelpSaysEachOptionsDefaultAndTheExitStatusesInWords) {
+    const auto run = RunGame({"--help"});
+    ASSERT_EQ(run.exitStatus, 0);
+    for (const char* said :
+         {"--frames N", "--content-dir DIR", "--save-dir DIR", "--screen WxH",
+          "--input-script FILE", "~/.local/share/stickfling", "$XDG_DATA_HOME/stickfling",
+          "installed with the program", "(default 720x1280", "(default 60)",
+          "Exit status:", "  0  ", "  1  ", "  2  "})
+        EXPECT_NE(run.out.find(said), std::string::npos) << said << "\n" << run.out;
+    // The parser's own type tags say nothing to a player.
+    for (const char* tag : {" INT", " UINT", " TEXT", ":DIR", "in ["})
+        EXPECT_EQ(run.out.find(tag), std::string::npos) << tag << "\n" << run.out;
+}
+
 }  // namespace

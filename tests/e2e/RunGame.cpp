@@ -21,8 +21,9 @@ std::string Drain(int fd) {
     return text;
 }
 // The executable and the arguments, as execv takes them (pointing into `argv`).
-std::vector<std::string> CommandOf(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{STICKFLING_BINARY};
+std::vector<std::string> CommandOf(const std::string& program,
+                                   const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return argv;
 }
@@ -37,7 +38,7 @@ std::vector<char*> RawArgv(std::vector<std::string>& argv) {
 
 bool RunGameKilledAfter(const std::vector<std::string>& arguments,
                         std::chrono::microseconds delay) {
-    std::vector<std::string> argv = CommandOf(arguments);
+    std::vector<std::string> argv = CommandOf(STICKFLING_BINARY, arguments);
     std::vector<char*> raw = RawArgv(argv);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -56,6 +57,11 @@ bool RunGameKilledAfter(const std::vector<std::string>& arguments,
 }
 
 GameRun RunGame(const std::vector<std::string>& arguments) {
+    return RunProgram(STICKFLING_BINARY, arguments);
+}
+
+GameRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& workingDir) {
     // Output goes to temporary files rather than pipes, so a chatty run can never block.
     char outName[] = "/tmp/stickfling-out-XXXXXX";
     char errName[] = "/tmp/stickfling-err-XXXXXX";
@@ -64,7 +70,7 @@ GameRun RunGame(const std::vector<std::string>& arguments) {
     if (outFd < 0 || errFd < 0)
         throw std::runtime_error("mkstemp failed");
 
-    std::vector<std::string> argv = CommandOf(arguments);
+    std::vector<std::string> argv = CommandOf(program, arguments);
     std::vector<char*> raw = RawArgv(argv);
 
     // Runs never touch the tester's own saves: without --save-dir they go to a fresh folder.
@@ -79,7 +85,9 @@ GameRun RunGame(const std::vector<std::string>& arguments) {
         dup2(errFd, STDERR_FILENO);
         const int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, STDIN_FILENO);
-        execv(raw[0], raw.data());
+        if (!workingDir.empty() && chdir(workingDir.c_str()) != 0)
+            _exit(126);
+        execvp(raw[0], raw.data());
         _exit(127);
     }
     GameRun run;

@@ -2,6 +2,7 @@
 // Runs the built stickfling executable with arguments and collects its exit status and output.
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::vector<std::string>& arguments);
+// Runs another program (an installed copy of the game, a tool) with arguments, in `workingDir`
+// when one is given, the same way.
+GameRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& workingDir = {});
 
 // Runs the game, its output dropped, and kills it with SIGKILL after `delay` of real time (the
 // kill drill); false when it had ended by then.

@@ -61,6 +61,23 @@ TEST(Window, AWindowedRunDrawsItsFramesAtTheWindowsSize) {
     }
 }
 
+TEST(Window, TheNextRunOpensTheWindowWhereAndAsLargeAsItWasLeft) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    TempDir save;
+    const auto shot = save.Path() / "window.png";
+    const std::vector<std::string> common{
+        "--frames", "3", "--save-dir", save.Path().string(), "--screenshot", shot.string()};
+    std::vector<std::string> first = common;
+    first.insert(first.end(), {"--screen", "90x160"});
+    const auto run = RunGame(first);
+    if (run.exitStatus == 1 && run.err.find("no window here") != std::string::npos)
+        GTEST_SKIP() << run.err;
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    // Without --screen the next run takes the size it was left at, not the default's fit.
+    ASSERT_EQ(RunGame(common).exitStatus, 0);
+    EXPECT_EQ(PngSize(shot), std::make_pair(90, 160));
+}
+
 TEST(Window, WithoutADisplayTheGameSaysSoAndExits) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");

@@ -19,6 +19,8 @@ struct UIEvents {
     STICKFLING_EVENT_1(OnRewardSetEvent, int, GetCount)
     // A setting of SettingsStorage was changed; read the new values there.
     STICKFLING_EVENT(OnSettingsChanged)
+    // The menu's gear button: open the settings.
+    STICKFLING_EVENT(OnSettingsOpenEvent)
 };
 
 }  // namespace Game::Events

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "tests/support/TestWorld.h"
 
@@ -150,6 +151,17 @@ TEST(InputScript, EveryFaultNamesTheFileAndTheAction) {
         {"member given twice",
          R"({"actions": [{"frame": 1, "frame": 2, "action": "down", "x": 1, "y": 1}]})",
          "/actions/0/frame", "given twice"},
+        {"key without its key", R"({"actions": [{"frame": 1, "action": "key"}]})", "/actions/0/key",
+         "missing"},
+        {"a key the game has not", R"({"actions": [{"frame": 1, "action": "key", "key": "F1"}]})",
+         "/actions/0/key", "\"Escape\", \"F11\""},
+        {"a key with a position",
+         R"({"actions": [{"frame": 1, "action": "key", "key": "Escape", "x": 1}]})", "/actions/0/x",
+         "a key has"},
+        {"a focus loss going back",
+         R"({"actions": [{"frame": 5, "action": "key", "key": "F11"},
+                         {"frame": 4, "action": "focus-lost"}]})",
+         "/actions/1/frame", "a frame from 5 on"},
         {"misspelt member",
          R"({"actions": [{"fram": 1, "frame": 1, "action": "down", "x": 1, "y": 1}]})",
          "/actions/0/fram", "no member \"fram\""},
@@ -167,6 +179,28 @@ TEST(InputScript, EveryFaultNamesTheFileAndTheAction) {
             EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(InputScript, KeysAndFocusLossesArriveOnTheirFramesPressedOrNot) {
+    const auto script = ScriptedInputSource::Parse(nlohmann::json::parse(R"({"actions": [
+        {"frame": 2, "action": "down", "x": 1, "y": 1},
+        {"frame": 3, "action": "key", "key": "Escape"},
+        {"frame": 3, "action": "focus-lost"},
+        {"frame": 4, "action": "up"},
+        {"frame": 6, "action": "key", "key": "F11"}]})"),
+                                                   "keys.json");
+    Testing::TestWorld world;
+    auto& input =
+        world.GetEngine().AddModule<Engine::Input>(std::make_unique<ScriptedInputSource>(script));
+    std::string seen;
+    for (int frame = 1; frame <= 7; ++frame) {
+        world.StepFrames(1);
+        seen += std::to_string(frame) + (input.GetKeyDown(Engine::Key::Escape) ? "E" : "") +
+                (input.GetKeyDown(Engine::Key::F11) ? "F" : "") + (input.FocusLost() ? "L" : "") +
+                " ";
+    }
+    EXPECT_EQ(seen, "1 2 3EL 4 5 6F 7 ");
+    EXPECT_EQ(script.LastFrame(), 6);
 }
 
 TEST(InputScript, AMissingFileIsNamed) {

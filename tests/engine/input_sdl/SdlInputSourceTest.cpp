@@ -278,6 +278,35 @@ TEST_F(SdlInputSourceTest, LosingTheFocusReleasesAPress) {
     EXPECT_TRUE(_input->GetMouseButtonDown(0));
 }
 
+TEST_F(SdlInputSourceTest, EscapeAndF11AreKeysForOneFrameAndTheFocusLossIsReported) {
+    const auto key = [this](SDL_Keycode code, Uint8 repeat) {
+        SDL_Event event{};
+        event.key.type = SDL_KEYDOWN;
+        event.key.windowID = _windowId;
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = repeat;
+        event.key.keysym.sym = code;
+        Push(event);
+    };
+    key(SDLK_ESCAPE, 0);
+    key(SDLK_a, 0);
+    Step();
+    EXPECT_TRUE(_input->GetKeyDown(Engine::Key::Escape));
+    EXPECT_FALSE(_input->GetKeyDown(Engine::Key::F11)) << "other keys are not the game's";
+    EXPECT_FALSE(_input->FocusLost());
+    // A held key's repeats are no new presses.
+    key(SDLK_ESCAPE, 1);
+    key(SDLK_F11, 0);
+    Step();
+    EXPECT_FALSE(_input->GetKeyDown(Engine::Key::Escape));
+    EXPECT_TRUE(_input->GetKeyDown(Engine::Key::F11));
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    Step();
+    EXPECT_TRUE(_input->FocusLost());
+    Step();
+    EXPECT_FALSE(_input->FocusLost()) << "one frame only";
+}
+
 TEST_F(SdlInputSourceTest, ClosingTheWindowOrQuittingRequestsAQuit) {
     for (const bool close : {true, false}) {
         SCOPED_TRACE(close ? "the window closed" : "SDL quit");

@@ -59,4 +59,42 @@ TEST(SdlWindowContextTest, AWindowShowsTheSameFrameAsOffScreen) {
     EXPECT_TRUE(shown.pixels == drawn.pixels);
 }
 
+// A window placed where it was left opens there; one whose middle lies on no display opens centred
+// instead; F11's switch keeps the windowed place for when the player comes back from fullscreen.
+TEST(SdlWindowContextTest, AWindowOpensWhereItWasLeftAndRemembersItsPlaceThroughFullscreen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const Engine::WindowPlacement left{.position = {30, 40}, .size = {90, 160}};
+    std::unique_ptr<Engine::SdlWindowContext> window;
+    try {
+        window = Engine::SdlWindowContext::Create(
+            {.size = {200, 300}, .vsync = false, .placement = left});
+    } catch (const Engine::GraphicsContextError& error) {
+        GTEST_SKIP() << "no window here: " << error.what();
+    }
+    EXPECT_EQ(window->Placement(), left);
+    EXPECT_FALSE(window->IsFullscreen());
+    window->ToggleFullscreen();
+    EXPECT_TRUE(window->IsFullscreen());
+    EXPECT_EQ(window->Placement(), (Engine::WindowPlacement{left.position, left.size, true}));
+    window->ToggleFullscreen();
+    EXPECT_FALSE(window->IsFullscreen());
+    window.reset();
+
+    // Far off every display: the remembered place is not used, the size asked for is.
+    window = Engine::SdlWindowContext::Create(
+        {.size = {80, 120},
+         .vsync = false,
+         .placement = Engine::WindowPlacement{.position = {-50000, -50000}, .size = {90, 160}}});
+    EXPECT_EQ(window->Placement().size, glm::ivec2(80, 120));
+    window.reset();
+
+    // Left fullscreen: it opens fullscreen, over its windowed place.
+    window = Engine::SdlWindowContext::Create(
+        {.size = {80, 120},
+         .vsync = false,
+         .placement = Engine::WindowPlacement{left.position, left.size, true}});
+    EXPECT_TRUE(window->IsFullscreen());
+    EXPECT_EQ(window->Placement().size, left.size);
+}
+
 }  // namespace
