@@ -91,6 +91,7 @@ struct Stretch {
 Stretch Measure(Engine::GameEngine& engine, int frames,
                 const std::function<void(std::int64_t)>& beforeFrame = {}) {
     std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(frames));  // the benchmark's own, outside the count
     const std::uint64_t allocations = Bench::Allocations();
     for (int i = 0; i < frames; ++i) {
         if (beforeFrame)

@@ -1,8 +1,17 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameEngine.h"
+#include "engine/core/detail/ComponentMemory.h"
 
 namespace Engine {
+
+void* Component::operator new(std::size_t size) {
+    return detail::AllocateComponent(size);
+}
+
+void Component::operator delete(void* memory, std::size_t size) {
+    detail::FreeComponent(memory, size);
+}
 
 const std::string& Component::Name() const {
     return _gameObject->Name();

@@ -15,8 +15,10 @@
 // DestroyImmediate; their memory is owned by the engine.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "engine/core/ComponentClasses.h"
@@ -37,6 +39,17 @@ public:
     ~Component() override = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+
+    // Components of one size are laid side by side in order of creation
+    // (detail/ComponentMemory.h), so that a pass over many reads memory in order.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* memory, std::size_t size);
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) {
+        ::operator delete(memory, size, alignment);
+    }
 
     const std::string& Name() const override;
     void SetName(std::string name) override;

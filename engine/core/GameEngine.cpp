@@ -543,6 +543,8 @@ float GameEngine::NextFrameTime() {
     return std::clamp(dt, 0.0f, _options.maximumDeltaTime);
 }
 
+constexpr std::size_t kPassPrefetch = 16;
+
 template <GameEngine::Pass P>
 void GameEngine::RunPass() {
     // Components added during the pass join the next one; destroyed ones are nulled in place.
@@ -550,6 +552,10 @@ void GameEngine::RunPass() {
     ComponentList& list = _passes[static_cast<std::size_t>(P)];
     const std::size_t count = list.components.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Components lie apart on the heap: fetching one a few calls ahead hides the wait for
+        // its first line (the virtual table's pointer), which is most of an empty hook's cost.
+        if (i + kPassPrefetch < count)
+            __builtin_prefetch(list.components[i + kPassPrefetch]);
         if (list.ready[i] == 0)
             continue;
         Component* c = list.components[i];

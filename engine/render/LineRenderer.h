@@ -9,6 +9,8 @@
 // and gaps make a dotted line). The ribbon bends with the line inside a dash too.
 
 #include <cstddef>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,7 +34,12 @@ public:
         _positions.at(Index(index)) = position;
     }
     const std::vector<glm::vec3>& Positions() const { return _positions; }
-    void SetPositions(std::vector<glm::vec3> positions) { _positions = std::move(positions); }
+    // Copied into the line's own storage, which is kept: a line set every frame allocates only
+    // when it grows past its longest.
+    void SetPositions(std::span<const glm::vec3> positions) {
+        _positions.assign(positions.begin(), positions.end());
+    }
+    void SetPositions(std::initializer_list<glm::vec3> positions) { _positions.assign(positions); }
 
     float Width() const { return _width; }
     void SetWidth(float width) { _width = width < 0.0f ? 0.0f : width; }

@@ -30,14 +30,24 @@ std::vector<glm::vec3> TrajectoryPredictor::SamplePath(const glm::vec3& start,
                                                        float timeStep, int pointCount,
                                                        float integrationStep) {
     std::vector<glm::vec3> points;
+    SamplePathInto(points, start, velocity, gravity, linearDrag, timeStep, pointCount,
+                   integrationStep);
+    return points;
+}
+
+void TrajectoryPredictor::SamplePathInto(std::vector<glm::vec3>& points, const glm::vec3& start,
+                                         const glm::vec3& velocity, const glm::vec3& gravity,
+                                         float linearDrag, float timeStep, int pointCount,
+                                         float integrationStep) {
+    points.clear();
     if (pointCount < 1 || !(timeStep > 0.0f))
-        return points;
+        return;
     points.reserve(static_cast<std::size_t>(pointCount));
     if (!(integrationStep > 0.0f)) {
         for (int i = 0; i < pointCount; ++i)
             points.push_back(
                 PositionAt(start, velocity, gravity, linearDrag, static_cast<float>(i) * timeStep));
-        return points;
+        return;
     }
     // As the physics steps a body: the drag first, then gravity, then the move.
     const int stepsPerSample =
@@ -53,7 +63,6 @@ std::vector<glm::vec3> TrajectoryPredictor::SamplePath(const glm::vec3& start,
         }
         points.push_back(position);
     }
-    return points;
 }
 
 void TrajectoryPredictor::SetTimeStep(float seconds) {
@@ -87,12 +96,21 @@ std::vector<glm::vec3> TrajectoryPredictor::PredictPath(const glm::vec3& start,
                                                         const glm::vec3& velocity,
                                                         const glm::vec3& gravity, float linearDrag,
                                                         std::optional<glm::vec3>* contact) const {
-    std::vector<glm::vec3> points =
-        SamplePath(start, velocity, gravity, linearDrag, _timeStep, _maxPoints, _integrationStep);
+    std::vector<glm::vec3> points;
+    PredictPathInto(points, start, velocity, gravity, linearDrag, contact);
+    return points;
+}
+
+void TrajectoryPredictor::PredictPathInto(std::vector<glm::vec3>& points, const glm::vec3& start,
+                                          const glm::vec3& velocity, const glm::vec3& gravity,
+                                          float linearDrag,
+                                          std::optional<glm::vec3>* contact) const {
+    SamplePathInto(points, start, velocity, gravity, linearDrag, _timeStep, _maxPoints,
+                   _integrationStep);
     if (contact != nullptr)
         contact->reset();
     if (GetEngine().GetModule<Physics>() == nullptr)
-        return points;
+        return;
     // Each cast after the first starts a little behind its segment: a sample that lands within a
     // surface's collision margin counts as inside it, and a cast from there would miss it.
     constexpr float kOverlap = 0.1f;
@@ -121,12 +139,12 @@ std::vector<glm::vec3> TrajectoryPredictor::PredictPath(const glm::vec3& start,
             *contact = hit.point;
         break;
     }
-    return points;
 }
 
 void TrajectoryPredictor::Predict3D(const glm::vec3& start, const glm::vec3& velocity,
                                     const glm::vec3& gravity, float linearDrag) {
-    Line().SetPositions(PredictPath(start, velocity, gravity, linearDrag, &_contact));
+    PredictPathInto(_path, start, velocity, gravity, linearDrag, &_contact);
+    Line().SetPositions(_path);
     _remaining = _displayDuration;
     _predictedFrame = GetEngine().GetTime().FrameCount();
 }

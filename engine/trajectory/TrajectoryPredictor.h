@@ -101,6 +101,15 @@ public:
     void LateUpdate() override;
 
 private:
+    // The same, into `points` (cleared first): a path predicted every frame reuses its storage.
+    static void SamplePathInto(std::vector<glm::vec3>& points, const glm::vec3& start,
+                               const glm::vec3& velocity, const glm::vec3& gravity,
+                               float linearDrag, float timeStep, int pointCount,
+                               float integrationStep);
+    void PredictPathInto(std::vector<glm::vec3>& points, const glm::vec3& start,
+                         const glm::vec3& velocity, const glm::vec3& gravity, float linearDrag,
+                         std::optional<glm::vec3>* contact) const;
+
     float _timeStep = 0.05f;
     int _maxPoints = 60;
     LayerMask _collisionMask = AllLayers;
@@ -113,6 +122,7 @@ private:
     float _remaining = INFINITY;
     std::int64_t _predictedFrame = -1;
     std::optional<glm::vec3> _contact;
+    std::vector<glm::vec3> _path;  // the last prediction's points, kept for their storage
 };
 
 }  // namespace Engine
