@@ -276,13 +276,14 @@ std::optional<glm::vec2> AutoplayBot::TargetSpot(const SeenScreen& seen) const {
     for (std::size_t start = bestStart, end = bestStart; start < bestStart + bestCount; ++start) {
         while (end < bestStart + bestCount && figures[end].x - figures[start].x <= column)
             ++end;
-        const float middle = 0.5f * (figures[start].x + figures[end - 1].x);
-        const float bestMiddle =
-            0.5f * (figures[columnStart].x + figures[columnStart + columnCount - 1].x);
         // The most figures; of columns as full, the one nearest the group's middle.
+        const auto middleOf = [&](std::size_t first, std::size_t count) {
+            return 0.5f * (figures[first].x + figures[first + count - 1].x);
+        };
         if (end - start > columnCount ||
             (end - start == columnCount &&
-             std::abs(middle - centre) < std::abs(bestMiddle - centre))) {
+             std::abs(middleOf(start, end - start) - centre) <
+                 std::abs(middleOf(columnStart, columnCount) - centre))) {
             columnStart = start;
             columnCount = end - start;
         }
