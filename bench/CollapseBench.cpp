@@ -75,13 +75,27 @@ nlohmann::json ReadJson(const std::filesystem::path& path) {
     return nlohmann::json::parse(in);
 }
 
-// Figures of a level file: each layer a grid of count[0] x count[1], stacked `repeat` times.
+// Figures of a level file: each layer a grid of count[0] x count[1] (only its ring when hollow)
+// or a picture of cells, '#' a figure; stacked `repeat` times.
 int CountFigures(const nlohmann::json& level) {
     int figures = 0;
     for (const auto& unit : level.at("buildUnits"))
-        for (const auto& layer : unit.at("layers"))
-            figures += layer.at("count").at(0).get<int>() * layer.at("count").at(1).get<int>() *
-                       layer.value("repeat", 1);
+        for (const auto& layer : unit.at("layers")) {
+            int one = 0;
+            if (layer.contains("cells")) {
+                for (const auto& row : layer.at("cells")) {
+                    const std::string cells = row.get<std::string>();
+                    one += static_cast<int>(std::count(cells.begin(), cells.end(), '#'));
+                }
+            } else {
+                const int x = layer.at("count").at(0).get<int>();
+                const int z = layer.at("count").at(1).get<int>();
+                one = x * z;
+                if (layer.value("hollow", false))
+                    one -= std::max(0, x - 2) * std::max(0, z - 2);
+            }
+            figures += one * layer.value("repeat", 1);
+        }
     return figures;
 }
 
