@@ -24,6 +24,16 @@ void Untrack(std::vector<btPersistentManifold*>& list, int& slot,
 
 }  // namespace
 
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+        (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0)
+        return false;
+    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !(objectA->hasContactResponse() && objectB->hasContactResponse() &&
+             objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject());
+}
+
 ContactDispatcher::ContactDispatcher(btCollisionConfiguration* configuration)
     : btCollisionDispatcher(configuration) {
     setNearCallback(&ContactDispatcher::NearCallback);

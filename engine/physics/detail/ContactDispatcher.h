@@ -10,6 +10,15 @@
 
 namespace Engine::detail {
 
+// The broadphase's pair rule: the layer matrix, and no pair of two solid shapes that are both
+// static or kinematic, which can never push each other. Such pairs never enter the pair cache,
+// whose every removal walks all of it: a standing structure is made of them. A body that turns
+// dynamic is added to the world again, and its pairs are found then.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 class ContactDispatcher final : public btCollisionDispatcher {
 public:
     explicit ContactDispatcher(btCollisionConfiguration* configuration);

@@ -87,6 +87,7 @@ PhysicsWorld::PhysicsWorld(float fixedDeltaTime, const PhysicsLayers& layers,
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
                                                        _solver.get(), _configuration.get());
     _world->setGravity(ToBt(gravity));
+    _world->getPairCache()->setOverlapFilterCallback(&_pairFilter);
 }
 
 PhysicsWorld::~PhysicsWorld() {

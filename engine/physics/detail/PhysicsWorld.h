@@ -22,10 +22,10 @@
 
 #include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/detail/ContactDispatcher.h"
 
 namespace Engine::detail {
 
-class ContactDispatcher;
 struct BodyEntry;
 
 // Stored in btCollisionObject::getUserPointer of everything in the world.
@@ -195,6 +195,7 @@ private:
     float _fixedDeltaTime;
     PhysicsLayers _layers;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    PairFilter _pairFilter;
     std::unique_ptr<ContactDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;

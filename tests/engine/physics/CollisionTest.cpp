@@ -102,6 +102,23 @@ TEST_F(PhysicsTest, ABodyLiftedClearOfItsRestHearsNothingAndFeelsNoOldContact) {
     EXPECT_NEAR(crate.GetTransform().Position().y, 0.55f, 1e-4f) << "no push from a kept point";
 }
 
+TEST_F(PhysicsTest, KinematicBodiesFreedOnTheGroundAndOnEachOtherLandThere) {
+    // Kinematic and static shapes never make pairs; freed, the bodies must find theirs at once.
+    Ground();
+    Engine::GameObject& low = Box("Low", {0, 0.5f, 0});
+    Engine::GameObject& high = Box("High", {0, 1.5f, 0});
+    Rigidbody& lowBody = low.AddComponent<Rigidbody>();
+    Rigidbody& highBody = high.AddComponent<Rigidbody>();
+    lowBody.SetIsKinematic(true);
+    highBody.SetIsKinematic(true);
+    world.StepFrames(5);
+    lowBody.SetIsKinematic(false);
+    highBody.SetIsKinematic(false);
+    world.StepSeconds(1.0f);
+    EXPECT_NEAR(low.GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(high.GetTransform().Position().y, 1.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, AHandlerThatDestroysTheBodiesIsSafeAndAThrowIsLogged) {
     Ground();
     Engine::GameObject& a = Box("A", {0, 0.5f, 0});
