@@ -26,6 +26,9 @@ public:
     virtual glm::ivec2 DrawableSize() const { return glm::ivec2(0); }
     // Shows the default framebuffer (a window's buffer swap).
     virtual void Present() {}
+    // The most samples per pixel the renderer may draw with here: a phone's fill rate is the
+    // limit in the browser, where the page chooses none or 2.
+    virtual int MaximumSamples() const { return 4; }
 };
 
 }  // namespace Engine

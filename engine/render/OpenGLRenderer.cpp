@@ -1,6 +1,10 @@
 #include "engine/render/OpenGLRenderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -193,9 +197,25 @@ void main() {
 }
 )";
 
+#ifdef __EMSCRIPTEN__
+// The browser's WebGL2 is OpenGL ES 3.0; its canvas context is made as WebGL2 or not at all.
+bool IsDesktopGl() {
+    return false;
+}
+int GlVersion() {
+    return 30;
+}
+#else
+bool IsDesktopGl() {
+    return epoxy_is_desktop_gl();
+}
+int GlVersion() {
+    return epoxy_gl_version();
+}
+#endif
+
 std::string VersionLine() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n"
-                                 : "#version 300 es\nprecision highp float;\n";
+    return IsDesktopGl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
 }
 
 GLuint CompileShader(GLenum stage, const char* body, const char* name) {
@@ -252,10 +272,11 @@ IndexedMesh IndexVertices(const std::vector<MeshVertex>& corners) {
     using Key = std::array<std::uint32_t, 6>;
     struct KeyHash {
         std::size_t operator()(const Key& key) const {
-            std::size_t h = 1469598103934665603ull;
+            // 64-bit FNV-1a on every platform (std::size_t is 32 bits in WebAssembly).
+            std::uint64_t h = 1469598103934665603ull;
             for (const std::uint32_t word : key)
                 h = (h ^ word) * 1099511628211ull;
-            return h;
+            return static_cast<std::size_t>(h ^ (h >> 32));
         }
     };
     IndexedMesh out;
@@ -285,13 +306,13 @@ OpenGLRenderer::OpenGLRenderer(GameEngine& engine, std::unique_ptr<GraphicsConte
     if (!_context)
         throw InvalidOperationError("an OpenGLRenderer needs a graphics context");
     _context->MakeCurrent();
-    if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30))
+    if (GlVersion() < (IsDesktopGl() ? 33 : 30))
         throw GraphicsContextError(fmt::format(
             "the OpenGL context is version {}.{}: the renderer needs OpenGL 3.3 core or GLES 3.0",
-            epoxy_gl_version() / 10, epoxy_gl_version() % 10));
+            GlVersion() / 10, GlVersion() % 10));
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    _samples = std::clamp(maxSamples, 1, WantedSamples);
+    _samples = std::clamp(maxSamples, 1, std::clamp(_context->MaximumSamples(), 1, WantedSamples));
 
     CreatePrograms();
     glGenVertexArrays(1, &_emptyVertexArray);

@@ -390,6 +390,10 @@ const RenderStats& Renderer::LastFrameStats() const {
 }
 
 void Renderer::Render() {
+    const std::int64_t frameCount = _engine.GetTime().FrameCount();
+    const bool shot = _screenshot && _screenshot->frame == frameCount;
+    if (_drawInterval > 1 && frameCount % _drawInterval != 0 && !shot)
+        return;
     if (DrawsFrames()) {
         const RenderFrame frame = Collect();
         _stats = StatsOf(frame);

@@ -158,6 +158,12 @@ public:
     const RenderStats& LastFrameStats() const;
     std::int64_t FramesDrawn() const { return _framesDrawn; }
 
+    // Draws one frame in `interval` (1, the default: every frame); the game itself runs every
+    // frame. A test on a software rasteriser, whose cost is in drawing, plays faster so; a frame
+    // with a screenshot requested is always drawn. Below 1 counts as 1.
+    void SetDrawInterval(int interval) { _drawInterval = interval < 1 ? 1 : interval; }
+    int DrawInterval() const { return _drawInterval; }
+
     // The pixels of the last frame drawn, top row first.
     virtual Screenshot ReadFrame();
     // Writes the PNG of the frame whose Time::FrameCount() is `frame` once it is drawn; a
@@ -198,6 +204,7 @@ private:
     // The frame went uncollected: the counts are made on request.
     mutable bool _statsPending = false;
     std::int64_t _framesDrawn = 0;
+    int _drawInterval = 1;
     std::optional<PendingScreenshot> _screenshot;
 };
 

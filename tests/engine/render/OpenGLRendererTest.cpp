@@ -258,4 +258,16 @@ TEST_F(OpenGLRendererTest, ARequestedScreenshotIsThatFrameAsAPng) {
     EXPECT_TRUE(png == drawn.pixels);
 }
 
+TEST_F(OpenGLRendererTest, AScreenshotIsDrawnWhateverTheDrawInterval) {
+    Add(PrimitiveType::Capsule, _red, {0, 0, 0});
+    _renderer->SetDrawInterval(1000);
+    Testing::TempDir dir;
+    const auto file = dir.Path() / "capsule.png";
+    _renderer->RequestScreenshot(file, engine().GetTime().FrameCount() + 3);
+    _world.StepFrames(3);
+    EXPECT_FALSE(_renderer->ScreenshotPending());
+    EXPECT_EQ(_renderer->FramesDrawn(), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
 }  // namespace

@@ -186,6 +186,18 @@ TEST_F(RendererTest, ALiveEnvironmentColoursTheSkyAndLightUntilItIsSwitchedOff) 
     Testing::ExpectNear(frame.settings.skyTop, settings.skyTop);
 }
 
+TEST_F(RendererTest, ADrawIntervalDrawsOneFrameInN) {
+    Add(PrimitiveType::Box, _red);
+    _renderer.SetDrawInterval(4);
+    _world.StepFrames(12);
+    EXPECT_EQ(_renderer.FramesDrawn(), 3) << "frames 4, 8 and 12";
+    EXPECT_EQ(_renderer.LastFrameStats().batches, 1);
+
+    _renderer.SetDrawInterval(0);
+    _world.StepFrames(2);
+    EXPECT_EQ(_renderer.FramesDrawn(), 5) << "an interval below 1 draws every frame";
+}
+
 TEST_F(RendererTest, TheNullRendererHasNoPixels) {
     _world.StepFrames(1);
     EXPECT_THROW(_renderer.ReadFrame(), Engine::InvalidOperationError);

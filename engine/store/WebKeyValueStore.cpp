@@ -1,0 +1,202 @@
+#include "engine/store/WebKeyValueStore.h"
+
+#include <emscripten/emscripten.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <optional>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+
+// localStorage through small JavaScript functions. A missing item reads as null; any failure of
+// the browser's storage (switched off, full) comes back as its message.
+
+// 1 when the page may keep storage; otherwise writes the browser's reason into `reason`.
+EM_JS(int, JsStorageUsable, (char* reason, int capacity), {
+    try {
+        const probe = "stickfling.probe";
+        localStorage.setItem(probe, "1");
+        localStorage.removeItem(probe);
+        return 1;
+    } catch (e) {
+        stringToUTF8(String(e && e.message || e), reason, capacity);
+        return 0;
+    }
+});
+
+// A copy of the item's text (free it), or null when there is none.
+EM_JS(char*, JsRead, (const char* item), {
+    try {
+        const text = localStorage.getItem(UTF8ToString(item));
+        if (text === null)
+            return 0;
+        const size = lengthBytesUTF8(text) + 1;
+        const copy = _malloc(size);
+        stringToUTF8(text, copy, size);
+        return copy;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(int, JsExists, (const char* item), {
+    try {
+        return localStorage.getItem(UTF8ToString(item)) !== null ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// 1 when written; otherwise writes the browser's reason into `reason`.
+EM_JS(int, JsWrite, (const char* item, const char* text, char* reason, int capacity), {
+    try {
+        localStorage.setItem(UTF8ToString(item), UTF8ToString(text));
+        return 1;
+    } catch (e) {
+        stringToUTF8(String(e && e.message || e), reason, capacity);
+        return 0;
+    }
+});
+
+std::optional<std::string> ReadItem(const std::string& item) {
+    char* text = JsRead(item.c_str());
+    if (text == nullptr)
+        return std::nullopt;
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
+
+// Empty on success, else the browser's reason.
+std::string WriteItem(const std::string& item, const std::string& text) {
+    char reason[256] = {};
+    if (JsWrite(item.c_str(), text.c_str(), reason, sizeof(reason)) == 1)
+        return {};
+    return reason[0] != '\0' ? reason : "the browser refused the write";
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof(text), "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
+    if (!value.is_number_integer())
+        return std::nullopt;
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+            return std::nullopt;
+        return static_cast<std::int32_t>(v);
+    }
+    const auto v = value.get<std::int64_t>();
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+std::unique_ptr<WebKeyValueStore> WebKeyValueStore::Open(std::string item) {
+    char reason[256] = {};
+    if (JsStorageUsable(reason, sizeof(reason)) != 1)
+        throw StoreError("localStorage", fmt::format("this browser keeps no storage for the page: {}",
+                                                     reason));
+    const std::optional<std::string> text = ReadItem(item);
+    if (!text)
+        return std::unique_ptr<WebKeyValueStore>(
+            new WebKeyValueStore(std::move(item), nlohmann::json::object()));
+
+    nlohmann::json values = nlohmann::json::parse(*text, nullptr, false);
+    if (values.is_object())
+        return std::unique_ptr<WebKeyValueStore>(
+            new WebKeyValueStore(std::move(item), std::move(values)));
+
+    // Not a save: kept aside under a name of its own, then a fresh store.
+    const std::string base = item + ".corrupt-" + UtcStamp();
+    std::string aside = base;
+    for (int n = 2; JsExists(aside.c_str()) == 1; ++n)
+        aside = fmt::format("{}-{}", base, n);
+    if (const std::string failed = WriteItem(aside, *text); !failed.empty())
+        throw StoreError("localStorage",
+                         fmt::format("the save '{}' is not readable and cannot be kept aside as "
+                                     "'{}': {}",
+                                     item, aside, failed));
+    const std::string failed = WriteItem(item, "{}");
+    if (!failed.empty())
+        throw StoreError("localStorage",
+                         fmt::format("cannot start a fresh save in '{}': {}", item, failed));
+    Log::Warning(
+        "localStorage '{}' is not a readable progress store (not a JSON object); kept it aside "
+        "as '{}' and started a fresh store",
+        item, aside);
+    return std::unique_ptr<WebKeyValueStore>(
+        new WebKeyValueStore(std::move(item), nlohmann::json::object()));
+}
+
+WebKeyValueStore::WebKeyValueStore(std::string item, nlohmann::json values)
+    : _item(std::move(item)), _values(std::move(values)) {}
+
+std::int32_t WebKeyValueStore::GetInt(std::string_view key, std::int32_t fallback) const {
+    const auto it = _values.find(key);
+    if (it == _values.end())
+        return fallback;
+    if (const std::optional<std::int32_t> value = AsInt32(*it))
+        return *value;
+    Log::Warning("localStorage '{}': the value of {:?} is not a 32-bit integer ({}); using {}",
+                 _item, key, it->dump(), fallback);
+    return fallback;
+}
+
+bool WebKeyValueStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
+
+void WebKeyValueStore::Write(nlohmann::json next, std::string_view attempt) {
+    const std::string failed = WriteItem(_item, next.dump());
+    if (!failed.empty()) {
+        Log::Error("localStorage '{}': could not {}: {}; the save keeps its previous contents",
+                   _item, attempt, failed);
+        return;
+    }
+    _values = std::move(next);
+}
+
+void WebKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+    nlohmann::json next = _values;
+    next[std::string(key)] = value;
+    Write(std::move(next), fmt::format("save {:?} = {}", key, value));
+}
+
+void WebKeyValueStore::DeleteKey(std::string_view key) {
+    if (!HasKey(key))
+        return;
+    nlohmann::json next = _values;
+    next.erase(std::string(key));
+    Write(std::move(next), fmt::format("delete {:?}", key));
+}
+
+void WebKeyValueStore::DeleteAll() {
+    Write(nlohmann::json::object(), "delete every key");
+}
+
+std::vector<std::pair<std::string, std::int32_t>> WebKeyValueStore::Entries() const {
+    // nlohmann's objects iterate in key order.
+    std::vector<std::pair<std::string, std::int32_t>> entries;
+    for (auto it = _values.begin(); it != _values.end(); ++it)
+        entries.emplace_back(it.key(), AsInt32(it.value()).value_or(0));
+    return entries;
+}
+
+}  // namespace Engine
