@@ -40,9 +40,10 @@ BrowserAnalyticsSink::BrowserAnalyticsSink() {
     char* text = JsReadLines(ItemName);
     if (text == nullptr) {
         _recording = false;
-        Engine::Log::Warning("Analytics: localStorage '{}' cannot be read; analytics calls are not "
-                             "recorded",
-                             ItemName);
+        Engine::Log::Warning(
+            "Analytics: localStorage '{}' cannot be read; analytics calls are not "
+            "recorded",
+            ItemName);
         return;
     }
     std::istringstream in(text);
@@ -57,8 +58,7 @@ BrowserAnalyticsSink::BrowserAnalyticsSink() {
 void BrowserAnalyticsSink::Record(const Game::AnalyticsEvent& event) {
     if (!_recording)
         return;
-    _lines.push_back(
-        Game::AnalyticsFileSink::FormatLine(event, std::chrono::system_clock::now()));
+    _lines.push_back(Game::AnalyticsFileSink::FormatLine(event, std::chrono::system_clock::now()));
     while (_lines.size() > MaximumLines)
         _lines.pop_front();
     std::string text;
@@ -66,9 +66,10 @@ void BrowserAnalyticsSink::Record(const Game::AnalyticsEvent& event) {
         text += line + '\n';
     if (JsWriteLines(ItemName, text.c_str()) != 1) {
         _recording = false;
-        Engine::Log::Warning("Analytics: localStorage '{}': a write failed; analytics calls are "
-                             "not recorded from now on",
-                             ItemName);
+        Engine::Log::Warning(
+            "Analytics: localStorage '{}': a write failed; analytics calls are "
+            "not recorded from now on",
+            ItemName);
     }
 }
 

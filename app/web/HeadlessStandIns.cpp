@@ -10,7 +10,8 @@
 namespace Engine {
 
 namespace {
-constexpr const char* NoWindow = "the WebAssembly program has no window (the page is the browser's)";
+constexpr const char* NoWindow =
+    "the WebAssembly program has no window (the page is the browser's)";
 }  // namespace
 
 std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowDescription&) {
@@ -33,8 +34,9 @@ SdlInputSource::~SdlInputSource() = default;
 void SdlInputSource::Poll(std::int64_t, std::vector<PointerEvent>&) {}
 
 std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create() {
-    throw GraphicsContextError("the WebAssembly program draws nothing off screen: take "
-                               "screenshots with the desktop build or in the browser");
+    throw GraphicsContextError(
+        "the WebAssembly program draws nothing off screen: take "
+        "screenshots with the desktop build or in the browser");
 }
 EglOffscreenContext::~EglOffscreenContext() = default;
 void EglOffscreenContext::MakeCurrent() {}

@@ -55,8 +55,8 @@ PageSettings ReadSettings(int argc, char** argv) {
             if (seconds > 0.0f && seconds <= 1.0f)
                 settings.frameTime = seconds;
             else
-                Engine::Log::Warning("--frame-time {}: not a frame time (0 to 1 s); real time it is",
-                                     value);
+                Engine::Log::Warning(
+                    "--frame-time {}: not a frame time (0 to 1 s); real time it is", value);
         } else if (name == "--samples") {
             settings.samples = std::atoi(value) >= 2 ? 2 : 1;
         } else if (name == "--draw-every") {
@@ -70,13 +70,13 @@ PageSettings ReadSettings(int argc, char** argv) {
 
 // Shows a message in place of the game (page/shell.html's #message).
 EM_JS(void, ShowMessage, (const char* text), {
-    if (typeof window.stickflingMessage === "function")
+    if (typeof window.stickflingMessage == = "function")
         window.stickflingMessage(UTF8ToString(text));
 });
 
 // Tells the page that the first frame is on the canvas (the loading bar goes).
 EM_JS(void, SignalReady, (), {
-    if (typeof window.stickflingReady === "function")
+    if (typeof window.stickflingReady == = "function")
         window.stickflingReady();
 });
 
@@ -155,8 +155,9 @@ int main(int argc, char** argv) {
         } catch (const Engine::StoreError& error) {
             // Nothing kept means nothing to lose: the game runs, and the player is told.
             Engine::Log::Warning("{}", error.what());
-            ShowMessage("This browser keeps no storage for this page, so your progress will not "
-                        "be kept after it closes.");
+            ShowMessage(
+                "This browser keeps no storage for this page, so your progress will not "
+                "be kept after it closes.");
         }
         parts.input = std::make_unique<Engine::WebInputSource>(Canvas);
         parts.graphics =

@@ -35,7 +35,7 @@ EM_JS(int, JsStorageUsable, (char* reason, int capacity), {
 EM_JS(char*, JsRead, (const char* item), {
     try {
         const text = localStorage.getItem(UTF8ToString(item));
-        if (text === null)
+        if (text == = null)
             return 0;
         const size = lengthBytesUTF8(text) + 1;
         const copy = _malloc(size);
@@ -48,7 +48,7 @@ EM_JS(char*, JsRead, (const char* item), {
 
 EM_JS(int, JsExists, (const char* item), {
     try {
-        return localStorage.getItem(UTF8ToString(item)) !== null ? 1 : 0;
+        return localStorage.getItem(UTF8ToString(item)) != = null ? 1 : 0;
     } catch (e) {
         return 0;
     }
@@ -101,7 +101,8 @@ std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
         return static_cast<std::int32_t>(v);
     }
     const auto v = value.get<std::int64_t>();
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(v);
 }
@@ -111,8 +112,8 @@ std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
 std::unique_ptr<WebKeyValueStore> WebKeyValueStore::Open(std::string item) {
     char reason[256] = {};
     if (JsStorageUsable(reason, sizeof(reason)) != 1)
-        throw StoreError("localStorage", fmt::format("this browser keeps no storage for the page: {}",
-                                                     reason));
+        throw StoreError("localStorage",
+                         fmt::format("this browser keeps no storage for the page: {}", reason));
     const std::optional<std::string> text = ReadItem(item);
     if (!text)
         return std::unique_ptr<WebKeyValueStore>(
