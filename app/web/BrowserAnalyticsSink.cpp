@@ -13,6 +13,8 @@ namespace App {
 
 namespace {
 
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(char*, JsReadLines, (const char* item), {
     try {
         const text = localStorage.getItem(UTF8ToString(item)) || "";
@@ -33,6 +35,7 @@ EM_JS(int, JsWriteLines, (const char* item, const char* text), {
         return 0;
     }
 });
+// clang-format on
 
 }  // namespace
 

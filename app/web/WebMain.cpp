@@ -68,17 +68,20 @@ PageSettings ReadSettings(int argc, char** argv) {
     return settings;
 }
 
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 // Shows a message in place of the game (page/shell.html's #message).
 EM_JS(void, ShowMessage, (const char* text), {
-    if (typeof window.stickflingMessage == = "function")
+    if (typeof window.stickflingMessage === "function")
         window.stickflingMessage(UTF8ToString(text));
 });
 
 // Tells the page that the first frame is on the canvas (the loading bar goes).
 EM_JS(void, SignalReady, (), {
-    if (typeof window.stickflingReady == = "function")
+    if (typeof window.stickflingReady === "function")
         window.stickflingReady();
 });
+// clang-format on
 
 // Everything of a run, alive from main() until the page goes.
 struct WebGame {

@@ -18,6 +18,8 @@ namespace {
 // localStorage through small JavaScript functions. A missing item reads as null; any failure of
 // the browser's storage (switched off, full) comes back as its message.
 
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 // 1 when the page may keep storage; otherwise writes the browser's reason into `reason`.
 EM_JS(int, JsStorageUsable, (char* reason, int capacity), {
     try {
@@ -35,7 +37,7 @@ EM_JS(int, JsStorageUsable, (char* reason, int capacity), {
 EM_JS(char*, JsRead, (const char* item), {
     try {
         const text = localStorage.getItem(UTF8ToString(item));
-        if (text == = null)
+        if (text === null)
             return 0;
         const size = lengthBytesUTF8(text) + 1;
         const copy = _malloc(size);
@@ -48,7 +50,7 @@ EM_JS(char*, JsRead, (const char* item), {
 
 EM_JS(int, JsExists, (const char* item), {
     try {
-        return localStorage.getItem(UTF8ToString(item)) != = null ? 1 : 0;
+        return localStorage.getItem(UTF8ToString(item)) !== null ? 1 : 0;
     } catch (e) {
         return 0;
     }
@@ -64,6 +66,7 @@ EM_JS(int, JsWrite, (const char* item, const char* text, char* reason, int capac
         return 0;
     }
 });
+// clang-format on
 
 std::optional<std::string> ReadItem(const std::string& item) {
     char* text = JsRead(item.c_str());
