@@ -11,7 +11,12 @@ if(NOT STICKFLING_WEB_PREFIX OR NOT EXISTS ${STICKFLING_WEB_PREFIX}/lib/pkgconfi
 endif()
 
 find_package(PkgConfig REQUIRED)
-set(ENV{PKG_CONFIG_LIBDIR} ${STICKFLING_WEB_PREFIX}/lib/pkgconfig)
+# Emscripten brings OpenAL itself (a JavaScript library over Web Audio): its pkg-config file
+# only names it.
+set(STICKFLING_WEB_PKGCONFIG ${CMAKE_BINARY_DIR}/web-pkgconfig)
+file(WRITE ${STICKFLING_WEB_PKGCONFIG}/openal.pc
+  "Name: openal\nDescription: emscripten's OpenAL over Web Audio\nVersion: 1.1\nLibs: -lopenal\n")
+set(ENV{PKG_CONFIG_LIBDIR} ${STICKFLING_WEB_PREFIX}/lib/pkgconfig:${STICKFLING_WEB_PKGCONFIG})
 set(ENV{PKG_CONFIG_PATH} "")
 # Emscripten's toolchain searches only below its sysroot; the prefix is added as a root of its own.
 list(APPEND CMAKE_FIND_ROOT_PATH ${STICKFLING_WEB_PREFIX})

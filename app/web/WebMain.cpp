@@ -28,6 +28,7 @@
 #include "app/Report.h"
 #include "app/Session.h"
 #include "app/web/BrowserAnalyticsSink.h"
+#include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/input/WebInputSource.h"
 #include "engine/render/WebGlCanvasContext.h"
@@ -163,6 +164,14 @@ int main(int argc, char** argv) {
                 "be kept after it closes.");
         }
         parts.input = std::make_unique<Engine::WebInputSource>(Canvas);
+        // The browser's Web Audio through emscripten's OpenAL; it starts sounding at the
+        // player's first touch, as browsers allow.
+        try {
+            parts.audio = Engine::OpenALAudioBackend::Open();
+        } catch (const Engine::AudioError& error) {
+            Engine::Log::Warning("Audio: {}; the game runs without sound", error.what());
+            parts.audio = std::make_unique<Engine::NullAudioBackend>();
+        }
         parts.graphics =
             Engine::WebGlCanvasContext::Create({.selector = Canvas, .samples = settings.samples});
         Game::VelkornSDK::Analytics().SetSink(std::make_unique<App::BrowserAnalyticsSink>());
