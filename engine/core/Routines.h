@@ -60,7 +60,6 @@ private:
     const Time& _time;
     std::vector<Entry> _entries;
     std::uint64_t _nextId = 1;
-    bool _polling = false;
 };
 
 }  // namespace Engine

@@ -114,8 +114,6 @@ private:
     bool _pressTouch = true;
     std::int64_t _pressFrame = 0;
     glm::vec2 _position{0.0f};
-    // The first frame a new action may use.
-    std::int64_t _firstFreeFrame = 1;
     // Non-zero while the last action was a spread move ending at this frame.
     std::int64_t _spreadEnd = 0;
 };
