@@ -47,7 +47,3 @@ set(STB_INCLUDE_DIR ${STICKFLING_SYSTEM_HEADERS}/stb CACHE PATH "stb's headers" 
 # C++ exceptions are how bad data is reported (ContentError, StoreError): make them catchable.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-
-# Warnings are errors in the desktop build, which is the gate; emscripten's clang warns about more
-# (unused private fields and constants), and those are shown here without stopping the build.
-add_compile_options(-Wno-error)

@@ -24,7 +24,6 @@ using json = nlohmann::ordered_json;
 
 // The shipped figure cell (the default of a level file), metres.
 constexpr float kCellX = 0.3f;
-constexpr float kCellY = 0.5f;
 constexpr float kCellZ = 0.3f;
 // The rig's place; distances are measured from it along +Z.
 constexpr float kRigZ = -1.0f;
