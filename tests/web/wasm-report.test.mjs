@@ -79,13 +79,7 @@ test('a first launch through the win and on into level 2 is the same run in wasm
   assert.equal(next.screens.state, 'MenuUIState');
 });
 
-// Known to differ: since the throw phase's recent changes, the fourth throw knocks one figure
-// fewer in wasm than natively (77% against 76% destroyed at frame 1000), while every run above
-// still matches byte for byte. A maths function that differs by a bit between the two C
-// libraries is the likely cause; the case stays here, reported, until the runs match again.
-test('a returning player\'s purchase and four throws at level 2 are the same run in wasm', {
-  todo: 'differs by one figure after the fourth throw',
-}, (t) => {
+test('a returning player\'s purchase and four throws at level 2 are the same run in wasm', (t) => {
   const work = WorkFolder(t);
   // A returning player on level 2, past the tutorial, owning three Babies and a Fat: buys one,
   // plays, and throws everything at the second level.

@@ -99,8 +99,10 @@ TEST(MergeStickmanTemplatesTest, AHeldStickmanHangsAndSwingsWithoutFlyingApart) 
         for (const auto& part : parts)
             start.push_back(part->GetTransform().Position());
 
-        // Swing it to one side and back for two seconds.
-        for (int frame = 0; frame < 100; ++frame)
+        // Swing it to one side and back, then hold it still for three seconds: the parts are
+        // looked at once the swing has died down, not in mid-swing, where a part's reach depends
+        // on the swing's phase at the frame of looking.
+        for (int frame = 0; frame < 250; ++frame)
             world.DragFrame(stickman, {frame < 50 ? 1.5f : -1.5f, 0.0f, 0.0f});
 
         const float height = world.Config().GetStickmanBody(k.type).height;
