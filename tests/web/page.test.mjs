@@ -1,7 +1,8 @@
 // The page in headless Chromium on a phone (360x640 CSS pixels, pixel ratio 2, touch): a first
 // launch plays level 1 by touch to its win and on into level 2's merge tutorial; the progress
-// survives a reload, going offline (the service worker's copy) and a browser restart; the page
-// is installable; a damaged save is kept aside; a browser without WebGL2 is told so.
+// survives a reload, going offline (the service worker's copy) and a browser restart; a hidden
+// tab pauses; the page is installable; a damaged save is kept aside; leaving the page is
+// quitting the game, with its clearing rules; a browser without WebGL2 is told so.
 //
 // The page runs a fixed frame time and draws one frame in 30 (screenshots draw theirs), so the
 // run is the same whatever the software rasteriser's speed. Screenshots of the aim, the collapse
@@ -100,6 +101,23 @@ test('level 1 by touch to the win, the merge tutorial, and the save through relo
     assert.match(lines, /"call":"ProgressionComplete","level":1/);
   });
 
+  await t.test('a hidden tab pauses the game and a shown one resumes it', async () => {
+    const frames = await game.page.evaluate(async () => {
+      const show = (shown) => {
+        Object.defineProperty(document, 'hidden', { value: !shown, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      show(false);
+      const hidden = window.stickfling.frames();
+      for (let i = 0; i < 10; ++i) await new Promise(requestAnimationFrame);
+      const later = window.stickfling.frames();
+      show(true);
+      return { hidden, later };
+    });
+    assert.equal(frames.later, frames.hidden, 'no frame runs while the tab is hidden');
+    await game.WaitFrames(3);
+  });
+
   await t.test('the page is installable and starts offline from its service worker', async () => {
     const errors = await game.cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(errors.installabilityErrors, []);
@@ -129,6 +147,32 @@ test('level 1 by touch to the win, the merge tutorial, and the save through relo
       .map((k) => localStorage.getItem(k)));
     assert.deepEqual(aside, ['{"HighScore']);
     assert.ok(game.messages.some((m) => m.includes('not a readable progress store')));
+  });
+
+  await t.test('leaving the page before the merge tutorial is done starts the next visit afresh', async () => {
+    // Level 1 won, the tutorial not yet done: leaving now is quitting the first launch.
+    const before = { HighScoreLevelIndex: 1, LevelLoopIndexKey: 1, MoneyCountKey: 126,
+      IsItFirstLaunch: 1, IsItFirstInition: 1, IsMergeTutorial: 0 };
+    // The running game (a first launch) quits first, or its quit would clear this save.
+    await game.page.evaluate((v) => {
+      window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+      localStorage.setItem('stickfling.progress', JSON.stringify(v));
+    }, before);
+    await game.Reload();
+    const opened = await game.Report();
+    assert.equal(opened.store.MoneyCountKey, 126, 'the save was read');
+    assert.equal(opened.screens.state, 'MenuUIState');
+    // The quit's writes are in the browser's storage when pagehide's handler returns.
+    const left = await game.page.evaluate(() => {
+      window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+      return JSON.parse(localStorage.getItem('stickfling.progress'));
+    });
+    assert.equal(left.MoneyCountKey ?? 0, 0);
+    assert.equal(left.HighScoreLevelIndex ?? 0, 0);
+    await game.Reload();
+    const next = await game.Report();
+    assert.equal(next.store.MoneyCountKey, 0);
+    assert.equal(next.screens.state, 'InGameUIState', 'a first launch again');
   });
 
   await t.test('without WebGL2 the page says so instead of loading the game', async () => {
