@@ -167,32 +167,53 @@ bool WebKeyValueStore::HasKey(std::string_view key) const {
     return _values.find(key) != _values.end();
 }
 
-void WebKeyValueStore::Write(nlohmann::json next, std::string_view attempt) {
-    const std::string failed = WriteItem(_item, next.dump());
-    if (!failed.empty()) {
-        Log::Error("localStorage '{}': could not {}: {}; the save keeps its previous contents",
-                   _item, attempt, failed);
+void WebKeyValueStore::Changed() {
+    _unstored = true;
+    if (!IsInBatch())
+        Store();
+}
+
+void WebKeyValueStore::Store() {
+    const std::string failed = WriteItem(_item, _values.dump());
+    if (failed.empty()) {
+        _unstored = false;
+        _failure.clear();
         return;
     }
-    _values = std::move(next);
+    if (failed != _failure)
+        Log::Error(
+            "localStorage '{}': the browser refused the save: {}; the game keeps it in "
+            "memory and tries again",
+            _item, failed);
+    _failure = failed;
+}
+
+void WebKeyValueStore::CommitBatch() {
+    if (_unstored)
+        Store();
+}
+
+bool WebKeyValueStore::RetryWrites() {
+    if (_unstored)
+        Store();
+    return _failure.empty();
 }
 
 void WebKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
-    nlohmann::json next = _values;
-    next[std::string(key)] = value;
-    Write(std::move(next), fmt::format("save {:?} = {}", key, value));
+    _values[std::string(key)] = value;
+    Changed();
 }
 
 void WebKeyValueStore::DeleteKey(std::string_view key) {
     if (!HasKey(key))
         return;
-    nlohmann::json next = _values;
-    next.erase(std::string(key));
-    Write(std::move(next), fmt::format("delete {:?}", key));
+    _values.erase(std::string(key));
+    Changed();
 }
 
 void WebKeyValueStore::DeleteAll() {
-    Write(nlohmann::json::object(), "delete every key");
+    _values = nlohmann::json::object();
+    Changed();
 }
 
 std::vector<std::pair<std::string, std::int32_t>> WebKeyValueStore::Entries() const {

@@ -18,8 +18,12 @@
 //   throws StoreError; nothing is changed then.
 // A value that is not a 32-bit integer (edited by hand) is never used: each read of it logs a
 // warning naming the key and reads as the fallback, and it is kept as it was until the key is
-// written. A write the browser refuses (storage full) logs an error line naming the key, and the
-// item keeps its previous contents.
+// written.
+//
+// Writes go to the item one by one, or once when the outermost Batch closes: a batch is one
+// replacement of the item, so it is kept whole or not at all. A write the browser refuses
+// (storage full) logs an error naming the item, Failure() says why, and the store works on from
+// memory; the next write or RetryWrites() that the browser takes stores everything.
 
 #include <memory>
 #include <string>
@@ -44,16 +48,26 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     std::vector<std::pair<std::string, std::int32_t>> Entries() const override;
+    std::string Failure() const override { return _failure; }
+    bool RetryWrites() override;
+
+protected:
+    void CommitBatch() override;
 
 private:
     WebKeyValueStore(std::string item, nlohmann::json values);
 
-    // Writes `next` as the whole item; on success it becomes the store's contents.
-    void Write(nlohmann::json next, std::string_view attempt);
+    // After a change of `_values`: stores it now, or when the outermost batch closes.
+    void Changed();
+    // Writes `_values` as the whole item; remembers a refusal in `_failure`.
+    void Store();
 
     std::string _item;
-    // The item's contents as last written: an object of keys.
+    // The store's contents: an object of keys, ahead of the item while a batch is open or the
+    // browser refuses writes.
     nlohmann::json _values;
+    bool _unstored = false;
+    std::string _failure;
 };
 
 }  // namespace Engine
