@@ -26,12 +26,17 @@ void SdlWindowContext::Present() {}
 std::uint32_t SdlWindowContext::WindowId() const {
     return 0;
 }
+void SdlWindowContext::ToggleFullscreen() {}
+WindowPlacement SdlWindowContext::Placement() const {
+    return _windowed;
+}
 
 SdlInputSource::SdlInputSource(std::uint32_t) {
     throw GraphicsContextError(NoWindow);
 }
 SdlInputSource::~SdlInputSource() = default;
 void SdlInputSource::Poll(std::int64_t, std::vector<PointerEvent>&) {}
+void SdlInputSource::PollSignals(std::int64_t, FrameSignals&) {}
 
 std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create() {
     throw GraphicsContextError(
