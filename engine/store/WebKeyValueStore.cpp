@@ -4,12 +4,12 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/store/LocalStorage.h"
 
 namespace Engine {
 
@@ -33,21 +33,6 @@ EM_JS(int, JsStorageUsable, (char* reason, int capacity), {
     }
 });
 
-// A copy of the item's text (free it), or null when there is none.
-EM_JS(char*, JsRead, (const char* item), {
-    try {
-        const text = localStorage.getItem(UTF8ToString(item));
-        if (text === null)
-            return 0;
-        const size = lengthBytesUTF8(text) + 1;
-        const copy = _malloc(size);
-        stringToUTF8(text, copy, size);
-        return copy;
-    } catch (e) {
-        return 0;
-    }
-});
-
 EM_JS(int, JsExists, (const char* item), {
     try {
         return localStorage.getItem(UTF8ToString(item)) !== null ? 1 : 0;
@@ -56,34 +41,7 @@ EM_JS(int, JsExists, (const char* item), {
     }
 });
 
-// 1 when written; otherwise writes the browser's reason into `reason`.
-EM_JS(int, JsWrite, (const char* item, const char* text, char* reason, int capacity), {
-    try {
-        localStorage.setItem(UTF8ToString(item), UTF8ToString(text));
-        return 1;
-    } catch (e) {
-        stringToUTF8(String(e && e.message || e), reason, capacity);
-        return 0;
-    }
-});
 // clang-format on
-
-std::optional<std::string> ReadItem(const std::string& item) {
-    char* text = JsRead(item.c_str());
-    if (text == nullptr)
-        return std::nullopt;
-    std::string copy(text);
-    std::free(text);
-    return copy;
-}
-
-// Empty on success, else the browser's reason.
-std::string WriteItem(const std::string& item, const std::string& text) {
-    char reason[256] = {};
-    if (JsWrite(item.c_str(), text.c_str(), reason, sizeof(reason)) == 1)
-        return {};
-    return reason[0] != '\0' ? reason : "the browser refused the write";
-}
 
 std::string UtcStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -117,7 +75,7 @@ std::unique_ptr<WebKeyValueStore> WebKeyValueStore::Open(std::string item) {
     if (JsStorageUsable(reason, sizeof(reason)) != 1)
         throw StoreError("localStorage",
                          fmt::format("this browser keeps no storage for the page: {}", reason));
-    const std::optional<std::string> text = ReadItem(item);
+    const std::optional<std::string> text = LocalStorage::Read(item);
     if (!text)
         return std::unique_ptr<WebKeyValueStore>(
             new WebKeyValueStore(std::move(item), nlohmann::json::object()));
@@ -132,12 +90,12 @@ std::unique_ptr<WebKeyValueStore> WebKeyValueStore::Open(std::string item) {
     std::string aside = base;
     for (int n = 2; JsExists(aside.c_str()) == 1; ++n)
         aside = fmt::format("{}-{}", base, n);
-    if (const std::string failed = WriteItem(aside, *text); !failed.empty())
+    if (const std::string failed = LocalStorage::Write(aside, *text); !failed.empty())
         throw StoreError("localStorage",
                          fmt::format("the save '{}' is not readable and cannot be kept aside as "
                                      "'{}': {}",
                                      item, aside, failed));
-    const std::string failed = WriteItem(item, "{}");
+    const std::string failed = LocalStorage::Write(item, "{}");
     if (!failed.empty())
         throw StoreError("localStorage",
                          fmt::format("cannot start a fresh save in '{}': {}", item, failed));
@@ -174,7 +132,7 @@ void WebKeyValueStore::Changed() {
 }
 
 void WebKeyValueStore::Store() {
-    const std::string failed = WriteItem(_item, _values.dump());
+    const std::string failed = LocalStorage::Write(_item, _values.dump());
     if (failed.empty()) {
         _unstored = false;
         _failure.clear();
