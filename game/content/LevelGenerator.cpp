@@ -24,6 +24,7 @@ using json = nlohmann::ordered_json;
 
 // The shipped figure cell (the default of a level file), metres.
 constexpr float kCellX = 0.3f;
+constexpr float kCellY = 0.5f;
 constexpr float kCellZ = 0.3f;
 // The rig's place; distances are measured from it along +Z.
 constexpr float kRigZ = -1.0f;
@@ -56,6 +57,8 @@ json CellsLayer(const std::vector<std::string>& rows, int repeat = 1) {
         layer["repeat"] = repeat;
     return layer;
 }
+
+int Clamp(int value, int low, int high);
 
 // What one shape puts into the level: the platform's parts, the units, and the figure counts
 // the anchored zones need.
@@ -98,8 +101,12 @@ struct Composition {
             else
                 ++kz;
         }
-        json zone = {{"center", Vec3(zoneOffset.x, 0.1f, zoneOffset.y)},
-                     {"size", Vec3((static_cast<float>(kx) - 0.2f) * kCellX, 0.2f,
+        // A bottom too small for the share (a ring's front edge, a thin tower) anchors the
+        // layers above it too, up to three: otherwise one throw brings the whole unit down.
+        const int rows = Clamp((wanted + kx * kz - 1) / (kx * kz), 1, 3);
+        const float zoneHeight = static_cast<float>(rows - 1) * kCellY + 0.2f;
+        json zone = {{"center", Vec3(zoneOffset.x, zoneHeight / 2, zoneOffset.y)},
+                     {"size", Vec3((static_cast<float>(kx) - 0.2f) * kCellX, zoneHeight,
                                    (static_cast<float>(kz) - 0.2f) * kCellZ)}};
         units.push_back({{"name", name},
                          {"position", Vec3(x, baseY, z)},
@@ -444,7 +451,7 @@ nlohmann::ordered_json GenerateLevel(const LevelGeneratorConfig& config, int lev
     }
 
     json level = {
-        {"comment", fmt::format("Generated level {}: a {} of {} figures (generator seed {})",
+        {"comment", fmt::format("Generated level {}: {} of {} figures (generator seed {})",
                                 levelNumber, shapeName, composition.figures, config.Seed())},
         {"theme", config.Themes()[static_cast<std::size_t>(themeIndex)]},
         {"boss", boss},

@@ -85,10 +85,10 @@ TEST_F(LevelGeneratorTest, ShapesVaryNeverRepeatAndBossesAreLarger) {
     for (int ordinal = 1; ordinal <= 60; ++ordinal) {
         const int number = 40 + ordinal;
         const json document(Game::GenerateLevel(_config, number, ordinal));
-        // The shape is named in the document's comment ("... a tower of ...").
+        // The shape is named in the document's comment ("Generated level 41: tower of ...").
         const std::string comment = document["comment"];
-        const std::string shape = comment.substr(comment.find(": a ") + 4,
-                                                 comment.find(" of ") - comment.find(": a ") - 4);
+        const std::string shape =
+            comment.substr(comment.find(": ") + 2, comment.find(" of ") - comment.find(": ") - 2);
         shapes.insert(shape);
         EXPECT_NE(shape, previous) << number;
         previous = shape;
