@@ -47,8 +47,9 @@ public:
         return ::operator new(size, alignment);
     }
     static void operator delete(void* memory, std::size_t size);
-    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) {
-        ::operator delete(memory, size, alignment);
+    static void operator delete(void* memory, std::size_t, std::align_val_t alignment) {
+        // Unsized: clang has sized deallocation off unless asked for it.
+        ::operator delete(memory, alignment);
     }
 
     const std::string& Name() const override;

@@ -24,7 +24,7 @@ constexpr bool kPooled = true;
 
 constexpr std::size_t kGrain = alignof(std::max_align_t);
 constexpr std::size_t kLargest = 512;
-constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
 
 struct FreeSlot {
     FreeSlot* next;
@@ -96,7 +96,7 @@ void FreeComponent(void* memory, std::size_t size) {
         return;
     const std::size_t rounded = Rounded(size);
     if (!kPooled || rounded > kLargest) {
-        ::operator delete(memory, size);
+        ::operator delete(memory);
         return;
     }
     ThePool().Free(memory, rounded);
