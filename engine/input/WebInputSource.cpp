@@ -54,13 +54,13 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* userData) {
 }
 
 EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*event*/, void* userData) {
-    SourceOf(userData).ReleasePress();
+    SourceOf(userData).LoseFocus();
     return EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event, void* userData) {
     if (event->hidden)
-        SourceOf(userData).ReleasePress();
+        SourceOf(userData).LoseFocus();
     return EM_FALSE;
 }
 
@@ -141,11 +141,17 @@ void WebInputSource::OnRelease(Owner owner, long finger, const glm::vec2* cssPos
     _pending.push_back({PointerAction::Up, _pointer, true});
 }
 
-void WebInputSource::ReleasePress() {
+void WebInputSource::LoseFocus() {
+    _focusLost = true;
     if (_owner == Owner::None)
         return;
     _owner = Owner::None;
     _pending.push_back({PointerAction::Up, _pointer, true});
+}
+
+void WebInputSource::PollSignals(std::int64_t /*frame*/, FrameSignals& signals) {
+    signals.focusLost = signals.focusLost || _focusLost;
+    _focusLost = false;
 }
 
 void WebInputSource::Poll(std::int64_t /*frame*/, std::vector<PointerEvent>& events) {

@@ -13,7 +13,8 @@
 //     the page chose). A drag that leaves the canvas is held at its edge.
 //   - the screen is the canvas's pixel size, read again each frame.
 //   - the page losing the focus, or being hidden, while pressed releases the press where the
-//     pointer was, as the release may never arrive.
+//     pointer was, as the release may never arrive; either is also the frame's focus loss (the
+//     game pauses, as it does when the desktop's window loses the focus).
 //
 // Events arrive between frames from the browser's event loop; they are kept in order and
 // handed out by the next Poll.
@@ -38,9 +39,11 @@ public:
 
     void Poll(std::int64_t frame, std::vector<PointerEvent>& events) override;
     glm::ivec2 ScreenSize() const override { return _screen; }
+    void PollSignals(std::int64_t frame, FrameSignals& signals) override;
 
-    // Ends a press the page can no longer deliver (focus lost, hidden); nothing when none is held.
-    void ReleasePress();
+    // The page lost the focus or was hidden: a held press ends (the page can no longer deliver
+    // its release) and the next frame reports the focus loss.
+    void LoseFocus();
 
     // The browser's callbacks; public only for them.
     enum class Owner { None, Mouse, Finger };
@@ -60,6 +63,7 @@ private:
     long _finger = 0;
     glm::vec2 _pointer{0.0f};
     std::vector<PointerEvent> _pending;
+    bool _focusLost = false;
 };
 
 }  // namespace Engine

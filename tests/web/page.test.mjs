@@ -101,7 +101,7 @@ test('level 1 by touch to the win, the merge tutorial, and the save through relo
     assert.match(lines, /"call":"ProgressionComplete","level":1/);
   });
 
-  await t.test('a hidden tab pauses the game and a shown one resumes it', async () => {
+  await t.test('a hidden tab stops the frames, and the shown one opens under the pause overlay', async () => {
     const frames = await game.page.evaluate(async () => {
       const show = (shown) => {
         Object.defineProperty(document, 'hidden', { value: !shown, configurable: true });
@@ -116,6 +116,8 @@ test('level 1 by touch to the win, the merge tutorial, and the save through relo
     });
     assert.equal(frames.later, frames.hidden, 'no frame runs while the tab is hidden');
     await game.WaitFrames(3);
+    // Leaving the tab is a focus loss, as on the desktop: the player comes back to the pause.
+    assert.equal((await game.Report()).paused, true);
   });
 
   await t.test('the page is installable and starts offline from its service worker', async () => {
