@@ -14,8 +14,8 @@
 // linker binds its calls to the program's definitions first). expf, logf and powf agree between
 // the two libraries already and are left to them.
 //
-// No header of the C library is included: its declarations of these names carry exception
-// specifications that differ between libraries; the names are declared here as C declares them.
+// No header of the C library is included: glibc and musl declare these names with different
+// noexcept markings, which would clash with ours; they are declared here as plain C functions.
 
 extern "C" {
 
