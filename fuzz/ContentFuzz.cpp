@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/Errors.h"
@@ -22,6 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Made before main, so it outlives the exit handler that removes the folder it names.
+std::string copyDir;
 
 struct Copy {
     fs::path dir;
@@ -35,6 +40,12 @@ Copy& Content() {
         c.dir = fs::temp_directory_path() / ("stickfling-fuzz-content-" + std::to_string(getpid()));
         fs::remove_all(c.dir);
         fs::copy(STICKFLING_CONTENT_DIR, c.dir, fs::copy_options::recursive);
+        // libFuzzer ends the process with exit(); the copy goes with it.
+        copyDir = c.dir.string();
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(copyDir, ignored);
+        });
         for (const auto& entry : fs::recursive_directory_iterator(c.dir))
             if (entry.is_regular_file() && entry.path().extension() == ".json")
                 c.files.push_back(entry.path());

@@ -52,6 +52,8 @@ public:
     void OnRelease(Owner owner, long finger, const glm::vec2* cssPosition);
 
 private:
+    // Sets (or, with false, clears) every browser callback the source listens to.
+    void Listen(bool on);
     void RefreshScreen();
     // CSS pixels from the canvas's top left into canvas pixels (y up), held on the canvas.
     glm::vec2 FromCss(glm::vec2 css) const;

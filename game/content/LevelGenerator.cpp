@@ -58,7 +58,9 @@ json CellsLayer(const std::vector<std::string>& rows, int repeat = 1) {
     return layer;
 }
 
-int Clamp(int value, int low, int high);
+int Clamp(int value, int low, int high) {
+    return std::max(low, std::min(value, high));
+}
 
 // What one shape puts into the level: the platform's parts, the units, and the figure counts
 // the anchored zones need.
@@ -117,10 +119,6 @@ struct Composition {
 };
 
 using Shape = std::function<void(Composition&, Engine::Random&, int)>;
-
-int Clamp(int value, int low, int high) {
-    return std::max(low, std::min(value, high));
-}
 
 int Layers(int figures, int perLayer, int low = 3, int high = kMaxLayers) {
     return Clamp(static_cast<int>(std::lround(static_cast<float>(figures) /
