@@ -55,8 +55,7 @@ Physics::Physics(GameEngine& engine) {
     const PhysicsSettings* settings = FindSettings(engine, keep);
     const PhysicsSettings defaults;
     const PhysicsSettings& use = settings != nullptr ? *settings : defaults;
-    _world = std::make_unique<detail::PhysicsWorld>(engine.GetTime().FixedDeltaTime(), use.Layers(),
-                                                    use.Gravity());
+    _world = std::make_unique<detail::PhysicsWorld>(engine.GetTime().FixedDeltaTime(), use);
 }
 
 Physics::~Physics() = default;

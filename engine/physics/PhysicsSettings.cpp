@@ -29,10 +29,10 @@ void PhysicsSettings::Load(const JsonReader& json, ResourceStore&) {
         json.Fail("an object");
     for (const std::string& key : json.Keys())
         if (key != "class" && key != "gravity" && key != "layers" && key != "ignoredCollisions" &&
-            key != "collidesOnlyWith")
+            key != "collidesOnlyWith" && key != "solverIterations" && key != "broadphaseMargin")
             json[key].Fail(
                 "no such field: expected class, gravity, layers, ignoredCollisions, "
-                "collidesOnlyWith");
+                "collidesOnlyWith, solverIterations, broadphaseMargin");
 
     PhysicsLayers layers;
     if (auto names = json.Optional("layers")) {
@@ -80,8 +80,16 @@ void PhysicsSettings::Load(const JsonReader& json, ResourceStore&) {
         for (int i = 0; i < 3; ++i)
             gravity[i] = g->At(static_cast<std::size_t>(i)).Float(-1000.0f, 1000.0f);
     }
+    int solverIterations = 10;
+    if (auto iterations = json.Optional("solverIterations"))
+        solverIterations = iterations->Int(1, 100);
+    float broadphaseMargin = 0.05f;
+    if (auto margin = json.Optional("broadphaseMargin"))
+        broadphaseMargin = margin->Float(0.0f, 1.0f);
     _layers = std::move(layers);
     _gravity = gravity;
+    _solverIterations = solverIterations;
+    _broadphaseMargin = broadphaseMargin;
 }
 
 }  // namespace Engine

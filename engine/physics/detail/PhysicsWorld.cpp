@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/detail/BulletConvert.h"
@@ -77,16 +79,19 @@ void Erase(std::vector<T*>& list, T* item) {
 
 // ---- world -------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(float fixedDeltaTime, const PhysicsLayers& layers,
-                           const glm::vec3& gravity)
-    : _fixedDeltaTime(fixedDeltaTime > 0.0f ? fixedDeltaTime : 0.02f), _layers(layers) {
+PhysicsWorld::PhysicsWorld(float fixedDeltaTime, const PhysicsSettings& settings)
+    : _fixedDeltaTime(fixedDeltaTime > 0.0f ? fixedDeltaTime : 0.02f), _layers(settings.Layers()) {
+    // Bullet keeps the broadphase margin in one global, read whenever a body's bounds are
+    // re-filed: every world of the process has the one of the world made last.
+    gDbvtMargin = settings.BroadphaseMargin();
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<ContactDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
                                                        _solver.get(), _configuration.get());
-    _world->setGravity(ToBt(gravity));
+    _world->setGravity(ToBt(settings.Gravity()));
+    _world->getSolverInfo().m_numIterations = settings.SolverIterations();
     _world->getPairCache()->setOverlapFilterCallback(&_pairFilter);
 }
 

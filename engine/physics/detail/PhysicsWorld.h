@@ -114,7 +114,7 @@ struct OverlapSeen {
 
 class PhysicsWorld {
 public:
-    PhysicsWorld(float fixedDeltaTime, const PhysicsLayers& layers, const glm::vec3& gravity);
+    PhysicsWorld(float fixedDeltaTime, const PhysicsSettings& settings);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

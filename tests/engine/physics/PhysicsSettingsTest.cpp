@@ -1,4 +1,5 @@
-// PhysicsSettings: the layer set-up and gravity read from content/config, and bad files.
+// PhysicsSettings: the layer set-up, gravity and solver tuning read from content/config, and bad
+// files.
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -18,7 +19,9 @@ TEST(PhysicsSettingsTest, TheModuleTakesLayersAndGravityFromContent) {
         "gravity": [0, -20, 0],
         "layers": ["Default", "", "", "", "", "", "", "", "Plate", "", "", "", "Ragdoll", "", "Ground"],
         "ignoredCollisions": [["Ragdoll", "Ragdoll"], ["Plate", 14]],
-        "collidesOnlyWith": {"Ground": ["Ground", 12]}
+        "collidesOnlyWith": {"Ground": ["Ground", 12]},
+        "solverIterations": 4,
+        "broadphaseMargin": 0.01
     })");
     TestWorld world(WithContent(dir));
     auto& physics = world.GetEngine().AddModule<Engine::Physics>();
@@ -63,6 +66,9 @@ TEST(PhysicsSettingsTest, BadFilesNameTheField) {
         {R"("collidesOnlyWith": {"Nowhere": []})", "/collidesOnlyWith/Nowhere"},
         {R"("collidesOnlyWith": {"Default": "Default"})", "/collidesOnlyWith/Default"},
         {R"("collidesOnlyWith": {"Default": [40]})", "/collidesOnlyWith/Default/0"},
+        {R"("solverIterations": 0)", "/solverIterations"},
+        {R"("solverIterations": 2.5)", "/solverIterations"},
+        {R"("broadphaseMargin": -0.01)", "/broadphaseMargin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
