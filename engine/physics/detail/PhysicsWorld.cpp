@@ -70,6 +70,15 @@ void SwapRemove(std::vector<std::unique_ptr<Entry>>& entries, Entry& entry) {
     entries.pop_back();
 }
 
+// A kinematic body that moves is awake, so that Bullet derives its velocity from the move and
+// it wakes what it touches; Bullet puts it back to sleep once it has been still a while.
+void WakeKinematic(btRigidBody& body) {
+    if (body.getActivationState() != ACTIVE_TAG) {
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0.0f);
+    }
+}
+
 template <class T>
 void Erase(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -449,7 +458,11 @@ void PhysicsWorld::RebuildBody(BodyEntry& entry) {
     if (!rb._useGravity)
         body.setGravity(btVector3(0, 0, 0));
     if (rb._isKinematic) {
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        // Not kept awake for good: an awake kinematic body wakes every body that touches it,
+        // every step, so a pile resting on a still one could never sleep, and Bullet would work
+        // out the velocity and bounds of every standing piece each step for nothing. Bullet puts
+        // it to sleep once it has been still a while; a move wakes it (WakeKinematic).
+        WakeKinematic(body);
     } else {
         body.forceActivationState(ACTIVE_TAG);
         body.activate(true);
@@ -529,6 +542,7 @@ void PhysicsWorld::PushPoses() {
             if (rb._isKinematic) {
                 // The step sweeps it from where it was, so it pushes what is in the way.
                 entry.moving = true;
+                WakeKinematic(body);
             } else {
                 body.setInterpolationWorldTransform(target);
                 body.activate(true);
@@ -537,7 +551,9 @@ void PhysicsWorld::PushPoses() {
             const btTransform target = Pose(position, rotation);
             body.setWorldTransform(target);
             body.setInterpolationWorldTransform(target);
-            if (!rb._isKinematic)
+            if (rb._isKinematic)
+                WakeKinematic(body);
+            else
                 body.activate(true);
             entry.writtenPosition = position;
             entry.writtenRotation = rotation;

@@ -197,5 +197,18 @@ TEST_F(PhysicsTest, ASettledPileFallsAsleepAndStaysWhereItSettled) {
     EXPECT_LT(top.GetTransform().Position().y, settled.back().y + 0.5f);
 }
 
+TEST_F(PhysicsTest, ACrateOnAStillKinematicSlabSleepsAndTheSlabsMoveWakesIt) {
+    Engine::GameObject& slab = Box("Slab", {0, 0, 0}, glm::vec3(4.0f, 0.5f, 4.0f));
+    slab.AddComponent<Rigidbody>().SetIsKinematic(true);
+    Engine::GameObject& crate = Box("Crate", {0, 0.8f, 0});
+    Rigidbody& body = crate.AddComponent<Rigidbody>();
+    world.StepSeconds(5.0f);
+    EXPECT_TRUE(body.IsSleeping()) << "a kinematic body that does not move keeps nothing awake";
+    slab.GetComponent<Rigidbody>()->MovePosition({0, 0.5f, 0});
+    world.StepFrames(2);
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_GT(crate.GetTransform().Position().y, 1.1f) << "lifted with the slab";
+}
+
 }  // namespace
 }  // namespace Testing

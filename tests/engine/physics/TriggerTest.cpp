@@ -43,6 +43,19 @@ TEST_F(TriggerTest, EnterReachesBothObjectsOncePerNewOverlap) {
     EXPECT_EQ(ballLog.entered.size(), 2u);
 }
 
+TEST_F(TriggerTest, AStillKinematicBodySleepsInsideAndIsNotReportedAgainWhenItMovesOn) {
+    MoveBall(0.5f);
+    ASSERT_EQ(zoneLog.entered.size(), 1u);
+    world.StepSeconds(4.0f);
+    EXPECT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping()) << "still for four seconds";
+    MoveBall(-0.5f, 5);
+    EXPECT_FALSE(ball.GetComponent<Rigidbody>()->IsSleeping()) << "a move wakes it";
+    EXPECT_EQ(zoneLog.entered.size(), 1u);
+    MoveBall(10, 3);
+    MoveBall(0);
+    EXPECT_EQ(zoneLog.entered.size(), 2u);
+}
+
 TEST_F(TriggerTest, ReachesTheAttachedRigidbodysObjectAndEveryLiveComponent) {
     // The ball's rigidbody sits on a parent; the trigger collider on a child.
     Engine::GameObject& carrier = world.Create("Carrier");
