@@ -22,10 +22,12 @@
 //           included.
 //
 //   stickfling_collapse_bench [--frames 250] [--repeat 1] [--seconds 3] [--csv FILE] [--no-render]
+//                             [--zones]
 //
 // With --repeat, the engine-and-bullet run is made that many times: the headline figures are
 // printed as the median of the runs with their spread, the table is the median run's. --csv
-// writes that run's frame-by-frame times.
+// writes that run's frame-by-frame times. --zones adds where Bullet's own step spends its time in
+// the engine's frames, phase by phase (its clock reads add a little to every figure).
 
 #include <btBulletDynamicsCommon.h>
 #include <epoxy/gl.h>
@@ -46,6 +48,7 @@
 #include <vector>
 
 #include "bench/BenchStats.h"
+#include "bench/BulletZones.h"
 #include "bench/RawBulletWorld.h"
 #include "engine/core/GameEngine.h"
 #include "engine/physics/Physics.h"
@@ -235,7 +238,7 @@ double SettledOverPeak(const CollapseRun& run) {
     return Bench::MeanOf(run.frameMs, 3 * kSecond, 4 * kSecond) / run.frame.p99;
 }
 
-CollapseRun RunCollapse(const LevelChoice& level, int frames) {
+CollapseRun RunCollapse(const LevelChoice& level, int frames, Bench::ZoneProfile* zones) {
     Testing::GameWorld game(Testing::ThrowPhaseOptions(level.index));
     Engine::GameEngine& engine = game.GetEngine();
     // The test world's frame is 1/60 s; scaled by 1.2 every frame is 0.02 s of game time and
@@ -281,9 +284,13 @@ CollapseRun RunCollapse(const LevelChoice& level, int frames) {
     for (int i = 0; i < frames; ++i) {
         probe.Reset();
         gBulletMs = 0.0;
+        if (zones != nullptr)
+            zones->Start();
         from = Bench::CpuMilliseconds();
         engine.Step();
         frameMs.push_back(Bench::CpuMilliseconds() - from);
+        if (zones != nullptr)
+            zones->Stop();
         physicsMs.push_back(probe.simulate + probe.contacts);
         simulateMs.push_back(probe.simulate);
         contactsMs.push_back(probe.contacts);
@@ -404,6 +411,7 @@ int main(int argc, char** argv) {
     int repeat = 1;
     float seconds = 3.0f;
     bool render = true;
+    bool zones = false;
     std::string csv;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -415,10 +423,13 @@ int main(int argc, char** argv) {
             csv = argv[++i];
         } else if (arg == "--no-render") {
             render = false;
+        } else if (arg == "--zones") {
+            zones = true;
         } else {
             fmt::print(
                 stderr,
-                "usage: {} [--frames N] [--repeat N] [--seconds S] [--csv FILE] [--no-render]\n",
+                "usage: {} [--frames N] [--repeat N] [--seconds S] [--csv FILE] [--no-render] "
+                "[--zones]\n",
                 argv[0]);
             return 2;
         }
@@ -437,8 +448,9 @@ int main(int argc, char** argv) {
         Bench::Headline settled("settled pile (4th second) over the collapse's p99 frame", "x",
                                 "<= 0.10");
         std::vector<CollapseRun> runs;
+        Bench::ZoneProfile profile;
         for (int i = 0; i < repeat; ++i) {
-            runs.push_back(RunCollapse(level, frames));
+            runs.push_back(RunCollapse(level, frames, zones ? &profile : nullptr));
             const CollapseRun& run = runs.back();
             p99.Add(run.frame.p99);
             ratio.Add(run.frame.mean / run.raw.mean);
@@ -493,6 +505,9 @@ int main(int argc, char** argv) {
                                    e[2], raw.series[i][3], e[4], raw.series[i][5]);
             }
         }
+
+        if (zones)
+            profile.Print(frames * repeat);
 
         if (render) {
             const FpsRun fps = RunFps(level, seconds);
