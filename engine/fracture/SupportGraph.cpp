@@ -11,6 +11,8 @@ namespace Engine {
 namespace {
 // Over-relaxation speeds the sweeps up on chains; below 2 they still converge.
 constexpr float kRelaxation = 1.5f;
+// A sweep that moves no potential by more than this share of the largest one has settled it.
+constexpr float kSettledShare = 1e-6f;
 }  // namespace
 
 // ---- building ----------------------------------------------------------------------------
@@ -27,6 +29,7 @@ int SupportGraph::AddNode(const glm::vec3& position, float mass, bool support) {
     _gravityPotential.emplace_back(0.0f);
     _impactPotential.emplace_back(0.0f);
     _load.emplace_back(0.0f);
+    _gravitySettled = false;
     return NodeCount() - 1;
 }
 
@@ -47,6 +50,7 @@ int SupportGraph::AddBond(int a, int b, float area, const glm::vec3& centre,
     const int index = BondCount() - 1;
     _bondsOf[Index(a)].push_back(index);
     _bondsOf[Index(b)].push_back(index);
+    _gravitySettled = false;
     return index;
 }
 
@@ -66,6 +70,7 @@ void SupportGraph::RemoveNode(int node) {
     if (n.removed)
         return;
     n.removed = true;
+    _gravitySettled = false;
     for (int bond : _bondsOf[Index(node)])
         BreakBond(bond);
     _gravityPotential[Index(node)] = glm::vec3(0.0f);
@@ -76,6 +81,7 @@ void SupportGraph::BreakBond(int bond) {
     if (b.broken)
         return;
     b.broken = true;
+    _gravitySettled = false;
     _pending.push_back(b.a);
     _pending.push_back(b.b);
 }
@@ -130,6 +136,7 @@ std::vector<std::vector<int>> SupportGraph::UpdateIslands(std::vector<int>* exam
                 _supportedStamp[Index(node)] = _update;
             continue;
         }
+        _gravitySettled = false;
         for (int node : visited) {
             _nodes[Index(node)].detached = true;
             _gravityPotential[Index(node)] = glm::vec3(0.0f);
@@ -170,11 +177,17 @@ std::vector<SupportGraph::Island> SupportGraph::ComputeIslands() const {
 
 // ---- stress ------------------------------------------------------------------------------
 
-void SupportGraph::Sweep(std::vector<glm::vec3>& potential, const std::vector<glm::vec3>& load,
+bool SupportGraph::Sweep(std::vector<glm::vec3>& potential, const std::vector<glm::vec3>& load,
                          int iterations) const {
+    bool still = false;
+    float largest = 0.0f;
+    for (const glm::vec3& p : potential)
+        largest = std::max(largest, glm::length(p));
+    const float tolerance = kSettledShare * largest;
     // Supports hold potential 0; every other standing node balances its load against the
     // forces its bonds pass on: sum over bonds of c (p_node - p_other) = load.
     for (int iteration = 0; iteration < iterations; ++iteration) {
+        still = true;
         for (int node = 0; node < NodeCount(); ++node) {
             const Node& n = _nodes[Index(node)];
             if (n.support || !IsStanding(node))
@@ -192,15 +205,21 @@ void SupportGraph::Sweep(std::vector<glm::vec3>& potential, const std::vector<gl
             if (conductance <= 0.0f)
                 continue;
             const glm::vec3 balanced = (load[Index(node)] + pulled) / conductance;
-            potential[Index(node)] += kRelaxation * (balanced - potential[Index(node)]);
+            const glm::vec3 before = potential[Index(node)];
+            potential[Index(node)] += kRelaxation * (balanced - before);
+            still = still && glm::length(potential[Index(node)] - before) <= tolerance;
         }
     }
+    return still;
 }
 
 void SupportGraph::RelaxGravity(const glm::vec3& gravity, int iterations) {
+    if (_gravitySettled && gravity == _settledGravity)
+        return;
     for (int node = 0; node < NodeCount(); ++node)
         _load[Index(node)] = _nodes[Index(node)].mass * gravity;
-    Sweep(_gravityPotential, _load, iterations);
+    _gravitySettled = Sweep(_gravityPotential, _load, iterations);
+    _settledGravity = gravity;
 }
 
 void SupportGraph::SolveImpact(int node, const glm::vec3& force, int iterations) {

@@ -97,7 +97,9 @@ public:
     std::vector<Island> ComputeIslands() const;
 
     // ---- stress --------------------------------------------------------------------------
-    // Relaxes the kept gravity solution by `iterations` sweeps (acceleration in m/s²).
+    // Relaxes the kept gravity solution by `iterations` sweeps (acceleration in m/s²). Once a
+    // sweep changes nothing, the solution is exact for this graph and gravity: later calls do
+    // nothing until the graph changes.
     void RelaxGravity(const glm::vec3& gravity, int iterations);
     // Solves one impact load (newtons, at `node`) from rest with `iterations` sweeps; its
     // forces are added to the gravity ones until ClearImpact.
@@ -119,7 +121,8 @@ public:
 
 private:
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
-    void Sweep(std::vector<glm::vec3>& potential, const std::vector<glm::vec3>& load,
+    // True when its last sweep changed no potential.
+    bool Sweep(std::vector<glm::vec3>& potential, const std::vector<glm::vec3>& load,
                int iterations) const;
 
     std::vector<Node> _nodes;
@@ -138,6 +141,10 @@ private:
     std::vector<glm::vec3> _impactPotential;
     std::vector<glm::vec3> _load;
     bool _hasImpact = false;
+    // The gravity solution is a fixed point of the sweep for this gravity; any change to the
+    // graph clears it.
+    bool _gravitySettled = false;
+    glm::vec3 _settledGravity{0.0f};
 };
 
 }  // namespace Engine

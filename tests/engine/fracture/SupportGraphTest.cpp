@@ -213,6 +213,25 @@ TEST(SupportGraphTest, AColumnsBondsCarryEverythingAboveThem) {
     EXPECT_EQ(graph.MostLoadedNode({1, 1, 1}), -1) << "detached pieces carry nothing";
 }
 
+TEST(SupportGraphTest, ASettledGravitySolutionIsKeptUntilTheGraphOrGravityChanges) {
+    SupportGraph graph = Column(4);
+    graph.RelaxGravity(kGravity, 400);
+    const float w = 9.81f;
+    ASSERT_NEAR(glm::length(graph.BondForce(0)), 3 * w, 1e-2f);
+    const glm::vec3 settled = graph.BondForce(0);
+    graph.RelaxGravity(kGravity, 8);
+    EXPECT_EQ(graph.BondForce(0), settled) << "nothing left to relax";
+    graph.BreakBond(2);
+    graph.UpdateIslands();
+    graph.RelaxGravity(kGravity, 400);
+    EXPECT_NEAR(glm::length(graph.BondForce(0)), 2 * w, 1e-2f) << "the top piece fell off";
+    graph.RemoveNode(2);
+    graph.RelaxGravity(kGravity, 400);
+    EXPECT_NEAR(glm::length(graph.BondForce(0)), w, 1e-2f) << "and the next one was taken";
+    graph.RelaxGravity(2.0f * kGravity, 400);
+    EXPECT_NEAR(glm::length(graph.BondForce(0)), 2 * w, 1e-2f) << "a new gravity";
+}
+
 TEST(SupportGraphTest, AnImpactBreaksTheWeakBondNearItAndThenLeavesOnlyGravity) {
     // A support holding a piece that holds another; the bond between the two pieces is small.
     SupportGraph graph;
