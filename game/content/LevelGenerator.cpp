@@ -92,10 +92,15 @@ struct Composition {
     // A unit whose base is at `baseY`; its anchored zone covers the middle of the bottom layer,
     // about `anchoredShare` of the unit's figures, at least one. `bottomX` by `bottomZ` is the
     // bottom layer's grid; `zoneOffset` moves the zone within it (hollow bottoms anchor an edge).
+    // With `bothLegs` the bottom is two legs, the left one at `zoneOffset` and its mirror image
+    // across x 0: the zone spans both, half the share in each, so that a deck or a lintel stays
+    // held when either leg is knocked out.
     void Unit(const std::string& name, float x, float baseY, float z, json layers, int unitFigures,
-              int bottomX, int bottomZ, glm::vec2 zoneOffset = glm::vec2(0.0f)) {
-        const int wanted = std::max(
-            1, static_cast<int>(std::lround(anchoredShare * static_cast<float>(unitFigures))));
+              int bottomX, int bottomZ, glm::vec2 zoneOffset = glm::vec2(0.0f),
+              bool bothLegs = false) {
+        const float share = bothLegs ? anchoredShare / 2 : anchoredShare;
+        const int wanted =
+            std::max(1, static_cast<int>(std::lround(share * static_cast<float>(unitFigures))));
         int kx = 1, kz = 1;
         while (kx * kz < wanted && (kx < bottomX || kz < bottomZ)) {
             if ((kx <= kz && kx < bottomX) || kz >= bottomZ)
@@ -107,9 +112,10 @@ struct Composition {
         // layers above it too, up to three: otherwise one throw brings the whole unit down.
         const int rows = Clamp((wanted + kx * kz - 1) / (kx * kz), 1, 3);
         const float zoneHeight = static_cast<float>(rows - 1) * kCellY + 0.2f;
-        json zone = {{"center", Vec3(zoneOffset.x, zoneHeight / 2, zoneOffset.y)},
-                     {"size", Vec3((static_cast<float>(kx) - 0.2f) * kCellX, zoneHeight,
-                                   (static_cast<float>(kz) - 0.2f) * kCellZ)}};
+        const float legWidth = (static_cast<float>(kx) - 0.2f) * kCellX;
+        json zone = {{"center", Vec3(bothLegs ? 0.0f : zoneOffset.x, zoneHeight / 2, zoneOffset.y)},
+                     {"size", Vec3(bothLegs ? 2 * std::abs(zoneOffset.x) + legWidth : legWidth,
+                                   zoneHeight, (static_cast<float>(kz) - 0.2f) * kCellZ)}};
         units.push_back({{"name", name},
                          {"position", Vec3(x, baseY, z)},
                          {"anchoredZone", std::move(zone)},
@@ -196,31 +202,36 @@ void Ring(Composition& c, Engine::Random& r, int figures) {
            {0.0f, -(n - 1) * kCellZ / 2});
 }
 
-// Corner towers, curtain walls between them and a keep in the middle.
+// Corner towers, curtain walls between them and a keep in the middle. Each wall is a unit of its
+// own, anchored at its own foot: a throw that breaks the front wall leaves the others standing.
 void Castle(Composition& c, Engine::Random& r, int figures) {
-    const int n = r.Range(7, 10);
+    int n = r.Range(7, 10);
     const int wallHeight = r.Range(3, 5);
-    const int towerHeight = wallHeight + r.Range(2, 4);
-    // Walls: the ring without its corners, which the towers fill.
-    std::string full(static_cast<std::size_t>(n), '#');
-    std::string side(static_cast<std::size_t>(n), '.');
-    side.front() = side.back() = '#';
-    std::vector<std::string> ring(static_cast<std::size_t>(n), side);
-    ring.front() = ring.back() = full;
-    for (std::string* row : {&ring.front(), &ring.back()}) {
-        (*row)[0] = (*row)[1] = '.';
-        (*row)[static_cast<std::size_t>(n - 1)] = (*row)[static_cast<std::size_t>(n - 2)] = '.';
+    int towerHeight = wallHeight + r.Range(2, 4);
+    // Walls, towers and the lowest keep within the level's figures: lower towers first, then a
+    // smaller castle.
+    const auto least = [&] {
+        return 4 * (n - 4) * wallHeight + 16 * towerHeight + 9 * (wallHeight + 1);
+    };
+    while (least() > figures && (towerHeight > wallHeight + 1 || n > 7)) {
+        if (towerHeight > wallHeight + 1)
+            --towerHeight;
+        else
+            --n;
     }
-    ring[1][0] = ring[1][static_cast<std::size_t>(n - 1)] = '.';
-    ring[static_cast<std::size_t>(n - 2)][0] =
-        ring[static_cast<std::size_t>(n - 2)][static_cast<std::size_t>(n - 1)] = '.';
-    int ringFigures = 0;
-    for (const std::string& row : ring)
-        ringFigures += static_cast<int>(std::count(row.begin(), row.end(), '#'));
     const float size = n * kCellX + 1.4f;
     c.Slab("Platform", 0, c.centreZ, size, size, c.top);
-    c.Unit("Walls", 0, c.top, c.centreZ, json::array({CellsLayer(ring, wallHeight)}),
-           ringFigures * wallHeight, n, 1, {0.0f, -(n - 1) * kCellZ / 2});
+    // The walls run between the corner towers, n - 4 cells each.
+    const int wall = n - 4;
+    const float edgeX = (n - 1) * kCellX / 2, edgeZ = (n - 1) * kCellZ / 2;
+    c.Unit("WallFront", 0, c.top, c.centreZ - edgeZ, json::array({GridLayer(wall, 1, wallHeight)}),
+           wall * wallHeight, wall, 1);
+    c.Unit("WallBack", 0, c.top, c.centreZ + edgeZ, json::array({GridLayer(wall, 1, wallHeight)}),
+           wall * wallHeight, wall, 1);
+    c.Unit("WallLeft", -edgeX, c.top, c.centreZ, json::array({GridLayer(1, wall, wallHeight)}),
+           wall * wallHeight, 1, wall);
+    c.Unit("WallRight", edgeX, c.top, c.centreZ, json::array({GridLayer(1, wall, wallHeight)}),
+           wall * wallHeight, 1, wall);
     const float corner = (n - 2) * kCellX / 2 + kCellX / 2;
     int towerIndex = 0;
     for (float sx : {-1.0f, 1.0f})
@@ -228,32 +239,40 @@ void Castle(Composition& c, Engine::Random& r, int figures) {
             c.Unit(fmt::format("Tower{}", ++towerIndex), sx * (corner - kCellX / 2), c.top,
                    c.centreZ + sz * (corner - kCellZ / 2),
                    json::array({GridLayer(2, 2, towerHeight)}), 4 * towerHeight, 2, 2);
+    // A squat keep, lower than the towers: a thin one falls whole to any hit at its foot.
     const int left = figures - c.figures;
-    const int keep = n >= 9 ? 3 : 2;
-    const int keepHeight = Layers(left, keep * keep, towerHeight, kMaxLayers);
+    const int keep = 3;
+    const int keepHeight = Clamp(left / (keep * keep), wallHeight + 1, towerHeight - 1);
     c.Unit("Keep", 0, c.top, c.centreZ, json::array({GridLayer(keep, keep, keepHeight)}),
            keep * keep * keepHeight, keep, keep);
 }
 
-// A deck on two pillars over a gap in the platform.
+// Two spans side by side, each a deck on two pillars over a gap in the platform: a unit each, so
+// that a throw that brings one span down leaves the other standing.
 void Bridge(Composition& c, Engine::Random& r, int figures) {
-    const int span = r.Range(9, 14);
+    const int span = r.Range(6, 9);
     const int d = 2;
     const int pillar = 2;
     const int pillarHeight = r.Range(4, 7);
+    const float gap = kCellX;
     std::string legs(static_cast<std::size_t>(span), '.');
     for (int i = 0; i < pillar; ++i)
         legs[static_cast<std::size_t>(i)] = legs[static_cast<std::size_t>(span - 1 - i)] = '#';
-    const int deckLayers =
-        Clamp((figures - 2 * pillar * d * pillarHeight) / (span * d), 2, kMaxLayers - pillarHeight);
-    json layers = json::array({CellsLayer(std::vector<std::string>(d, legs), pillarHeight),
-                               GridLayer(span, d, deckLayers)});
+    const int legFigures = 2 * pillar * d * pillarHeight;
+    const int deckLayers = Clamp((figures / 2 - legFigures) / (span * d), 1, 2);
+    // Each span's centre, and its legs' centres from it.
+    const float spanX = (span * kCellX + gap) / 2;
     const float footX = (span - pillar) * kCellX / 2;
+    const float pierWidth = pillar * kCellX + 0.4f;
     for (float sx : {-1.0f, 1.0f})
-        c.Slab(sx < 0 ? "PierLeft" : "PierRight", sx * footX, c.centreZ, pillar * kCellX + 0.8f,
+        c.Slab(sx < 0 ? "PierLeft" : "PierRight", sx * (spanX + footX), c.centreZ, pierWidth,
                d * kCellZ + 1.0f, c.top);
-    c.Unit("Bridge", 0, c.top, c.centreZ, std::move(layers),
-           2 * pillar * d * pillarHeight + span * d * deckLayers, pillar, d, {-footX, 0.0f});
+    c.Slab("PierMiddle", 0, c.centreZ, 2 * (spanX - footX) + pierWidth, d * kCellZ + 1.0f, c.top);
+    for (float sx : {-1.0f, 1.0f})
+        c.Unit(sx < 0 ? "SpanLeft" : "SpanRight", sx * spanX, c.top, c.centreZ,
+               json::array({CellsLayer(std::vector<std::string>(d, legs), pillarHeight),
+                            GridLayer(span, d, deckLayers)}),
+               legFigures + span * d * deckLayers, pillar, d, {-footX, 0.0f}, true);
 }
 
 // A tower on a slab held up by four thin pillars.
@@ -297,35 +316,69 @@ void Stairs(Composition& c, Engine::Random& r, int figures) {
 void BehindWall(Composition& c, Engine::Random& r, int figures) {
     const int wallWidth = r.Range(8, 12), wallHeight = r.Range(2, 4);
     const int towerWidth = r.Range(3, 5);
-    const int towerHeight = Layers(figures - wallWidth * wallHeight, towerWidth * towerWidth, 5);
+    // The wall is two rows deep: it holds a good part of the figures, so that a throw over it
+    // that fells the tower is not the whole level.
+    const int wallDepth = 2;
+    const int wallFigures = wallWidth * wallDepth * wallHeight;
+    // The wall's figures come out of the tower's: the tower is at most as many layers shorter
+    // than the tallest one as the wall is high.
+    const int towerHeight =
+        Layers(figures - wallFigures, towerWidth * towerWidth, 4, kMaxLayers - wallHeight);
     const float gap = 0.6f;
-    const float wallZ = c.centreZ - (towerWidth * kCellZ + gap) / 2;
-    const float towerZ = c.centreZ + (kCellZ + gap) / 2;
-    c.Slab("Platform", 0, c.centreZ, wallWidth * kCellX + 1.0f,
-           towerWidth * kCellZ + kCellZ + gap + 1.2f, c.top);
-    c.Unit("LowWall", 0, c.top, wallZ, json::array({GridLayer(wallWidth, 1, wallHeight)}),
-           wallWidth * wallHeight, wallWidth, 1);
+    const float depth = (wallDepth + towerWidth) * kCellZ + gap;
+    const float wallZ = c.centreZ - (depth - wallDepth * kCellZ) / 2;
+    const float towerZ = c.centreZ + (depth - towerWidth * kCellZ) / 2;
+    c.Slab("Platform", 0, c.centreZ, wallWidth * kCellX + 1.0f, depth + 1.2f, c.top);
+    c.Unit("LowWall", 0, c.top, wallZ, json::array({GridLayer(wallWidth, wallDepth, wallHeight)}),
+           wallFigures, wallWidth, wallDepth);
     c.Unit("Tower", 0, c.top, towerZ, json::array({GridLayer(towerWidth, towerWidth, towerHeight)}),
            towerWidth * towerWidth * towerHeight, towerWidth, towerWidth);
 }
 
-// Small towers, each on a round platform of its own.
+// Small towers, each on a round platform of its own, far enough apart that one falling
+// reaches no further than the next, and turned so that no two stand in one line from the rig:
+// a throw brings down one or two of them, not the lot.
 void Cluster(Composition& c, Engine::Random& r, int figures) {
-    const int count = r.Range(3, 6);
-    // Far enough apart that neighbouring pads never meet.
-    const float spread = 0.45f * static_cast<float>(count) + r.Range(0.2f, 0.6f);
+    const int count = r.Range(3, 5);
+    struct Pad {
+        int w, h;
+        float top;
+    };
+    std::vector<Pad> pads;
+    int total = 0;
     for (int i = 0; i < count; ++i) {
-        const float angle =
-            6.2831853f * static_cast<float>(i) / static_cast<float>(count) + r.Range(-0.3f, 0.3f);
+        const int w = r.Range(2, 4);
+        const int h = Clamp(Layers(figures / count, w * w, 3, 6) + r.Range(-1, 1), 3, 6);
+        pads.push_back({w, h, std::max(c.top + r.Range(-0.3f, 0.5f), 0.3f)});
+        total += w * w * h;
+    }
+    // Whole layers round up: the tallest give one back until the towers keep a little under the
+    // number, and at most 150: a cluster is a few small structures, even on a boss level.
+    const int most = std::min(figures - figures / 20, 150);
+    for (;;) {
+        auto tallest = std::max_element(pads.begin(), pads.end(),
+                                        [](const Pad& a, const Pad& b) { return a.h < b.h; });
+        if (total <= most || tallest->h <= 3)
+            break;
+        --tallest->h;
+        total -= tallest->w * tallest->w;
+    }
+    float reach = 0.0f;
+    for (const Pad& pad : pads)
+        reach = std::max(reach,
+                         static_cast<float>(pad.h) * kCellY + static_cast<float>(pad.w) * kCellX);
+    const float step = 6.2831853f / static_cast<float>(count);
+    const float spread = std::min(0.9f * reach / (2.0f * std::sin(step / 2)), 3.0f);
+    // An even count on a ring has pairs straight behind each other unless the ring is turned.
+    const float turn = count % 2 == 0 ? step / 4 : 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const Pad& pad = pads[static_cast<std::size_t>(i)];
+        const float angle = turn + step * static_cast<float>(i) + r.Range(-0.12f, 0.12f);
         const float x = spread * std::sin(angle);
         const float z = c.centreZ + spread * std::cos(angle);
-        const int w = r.Range(2, 4);
-        const int h = Layers(figures / count, w * w, 3, 9) + r.Range(-1, 2);
-        const float top = std::max(c.top + r.Range(-0.3f, 0.5f), 0.3f);
-        c.Round(fmt::format("Pad{}", i + 1), x, z, w * kCellX * 1.45f + 0.5f, top);
-        c.Unit(fmt::format("Tower{}", i + 1), x, top, z,
-               json::array({GridLayer(w, w, Clamp(h, 3, kMaxLayers))}),
-               w * w * Clamp(h, 3, kMaxLayers), w, w);
+        c.Round(fmt::format("Pad{}", i + 1), x, z, pad.w * kCellX * 1.45f + 0.5f, pad.top);
+        c.Unit(fmt::format("Tower{}", i + 1), x, pad.top, z,
+               json::array({GridLayer(pad.w, pad.w, pad.h)}), pad.w * pad.w * pad.h, pad.w, pad.w);
     }
 }
 
@@ -366,7 +419,8 @@ void Arch(Composition& c, Engine::Random& r, int figures) {
            json::array(
                {CellsLayer(std::vector<std::string>(static_cast<std::size_t>(d), legs), legHeight),
                 GridLayer(span, d, lintel)}),
-           2 * leg * d * legHeight + span * d * lintel, leg, d, {-(span - leg) * kCellX / 2, 0.0f});
+           2 * leg * d * legHeight + span * d * lintel, leg, d, {-(span - leg) * kCellX / 2, 0.0f},
+           true);
 }
 
 const std::vector<std::pair<std::string_view, Shape>>& ShapeTable() {
