@@ -119,13 +119,16 @@ const std::vector<btPersistentManifold*>& ContactDispatcher::ListenedManifolds()
             }
         }
     }
-    // Removals swap places; the dispatcher's own index gives back its order.
-    std::sort(_listened.begin(), _listened.end(),
-              [](const btPersistentManifold* x, const btPersistentManifold* y) {
-                  return x->m_index1a < y->m_index1a;
-              });
-    for (std::size_t i = 0; i < _listened.size(); ++i)
-        _listened[i]->m_companionIdA = static_cast<int>(i + 1);
+    // Removals swap places; the dispatcher's own index gives back its order. Most steps remove
+    // nothing, and the list is still in order.
+    const auto byIndex = [](const btPersistentManifold* x, const btPersistentManifold* y) {
+        return x->m_index1a < y->m_index1a;
+    };
+    if (!std::is_sorted(_listened.begin(), _listened.end(), byIndex)) {
+        std::sort(_listened.begin(), _listened.end(), byIndex);
+        for (std::size_t i = 0; i < _listened.size(); ++i)
+            _listened[i]->m_companionIdA = static_cast<int>(i + 1);
+    }
     return _listened;
 }
 
