@@ -113,7 +113,9 @@ struct MenuLayout {
 
 struct InGameLayout {
     LabelLayout level;
+    // The bar's back is its frame; the track, inside it, is what the fill covers.
     PanelLayout progressBack;
+    PanelLayout progressTrack;
     PanelLayout progressFill;
     GoalLayout progressGoal;
     PanelLayout stickmenPanel;
@@ -209,15 +211,15 @@ MenuLayout ReadMenu(const JsonReader& json) {
 }
 
 InGameLayout ReadInGame(const JsonReader& json) {
-    Known(json, {"level", "progressBack", "progressFill", "progressGoal", "stickmenPanel",
-                 "stickmenCounter", "stickmenCaption", "activated", "deactivated", "throwHint",
-                 "cheats"});
+    Known(json, {"level", "progressBack", "progressTrack", "progressFill", "progressGoal",
+                 "stickmenPanel", "stickmenCounter", "stickmenCaption", "activated", "deactivated",
+                 "throwHint", "cheats"});
     return {ReadLabel(json["level"]),           ReadPanel(json["progressBack"]),
-            ReadPanel(json["progressFill"]),    ReadGoal(json["progressGoal"]),
-            ReadPanel(json["stickmenPanel"]),   ReadLabel(json["stickmenCounter"]),
-            ReadLabel(json["stickmenCaption"]), ReadLabel(json["activated"]),
-            ReadLabel(json["deactivated"]),     ReadHint(json["throwHint"]),
-            ReadCheats(json["cheats"])};
+            ReadPanel(json["progressTrack"]),   ReadPanel(json["progressFill"]),
+            ReadGoal(json["progressGoal"]),     ReadPanel(json["stickmenPanel"]),
+            ReadLabel(json["stickmenCounter"]), ReadLabel(json["stickmenCaption"]),
+            ReadLabel(json["activated"]),       ReadLabel(json["deactivated"]),
+            ReadHint(json["throwHint"]),        ReadCheats(json["cheats"])};
 }
 
 EndLayout ReadEnd(const JsonReader& json, bool win) {
@@ -376,6 +378,7 @@ void BuildInGame(const InGameLayout& layout, Engine::GameObject& root) {
 
     Engine::Text& level = Label(screen, "LevelCounter", layout.level);
     Engine::Image& back = Panel(screen, "ProgressBar", layout.progressBack);
+    Panel(back.GetTransform(), "ProgressTrack", layout.progressTrack);
     Engine::Image& fill = Panel(back.GetTransform(), "ProgressFill", layout.progressFill);
     GoalBar& goal = Goal(back, fill, layout.progressGoal);
     Engine::Image& stickmen = Panel(screen, "StickmenLeft", layout.stickmenPanel);

@@ -89,6 +89,33 @@ TEST_F(ScreensPixelTest, TheBarFillsAsFarAsTheDestruction) {
     }
 }
 
+// The bar reads against the sky behind it, on the darkest sky (Night, level 31) as on bright ones
+// (Meadow, level 1; Snow, level 11): its frame stands out from the empty track inside it, and the
+// frame or the track from the sky.
+TEST_F(ScreensPixelTest, TheBarStandsOutFromTheSkyOnEveryTheme) {
+    const auto luma = [](glm::ivec3 c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; };
+    for (const int levelIndex : {30, 0, 10}) {
+        SCOPED_TRACE(levelIndex);
+        if (!_context)
+            _context = Engine::EglOffscreenContext::Create();
+        // Long frames: every frame is drawn, and only where the camera ends up matters.
+        GameWorld game({.seed = Testing::ReturningPlayer(levelIndex, 0), .frameTime = 0.25f});
+        StartThrow(game);
+        // Until the camera has blended from the board to the aim, with the sky at the top.
+        game.World().StepSeconds(1.5f);
+        const Engine::Screenshot image = Draw(game);
+        auto& back = Part<Engine::Image>(*Ui(game).Model().GetInGameUIController(), "ProgressBar");
+        const Engine::UiRect bar = back.ScreenRect();
+        const float x = bar.min.x + bar.size.x * 0.25f;
+        const int sky = luma(PixelAt(image, {x, bar.min.y - 8.0f}));
+        const int frame = luma(PixelAt(image, {x, bar.min.y + 1.5f}));
+        const int track = luma(PixelAt(image, {x, bar.Center().y}));
+        EXPECT_GE(std::abs(frame - track), 60) << frame << " around " << track;
+        EXPECT_GE(std::max(std::abs(frame - sky), std::abs(track - sky)), 60)
+            << frame << " and " << track << " on " << sky;
+    }
+}
+
 TEST_F(ScreensPixelTest, TheWinScreenShowsTheRewardAndItsContinueButton) {
     GameWorld game({.patches = kQuick, .seed = Testing::ReturningPlayer(1, 75)});
     StartThrow(game);
