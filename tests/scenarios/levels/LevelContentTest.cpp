@@ -92,6 +92,33 @@ TEST(LevelContent, EveryListedLevelStandsStillUntilItIsThrownAt) {
     }
 }
 
+// The levels after the list, two runs through every generated shape: each unit's figures are held,
+// every group of them joined by bonds to an anchored one. A group with no anchored figure stands
+// only until the unit's first connectivity check, then falls whole to a hit anywhere else on it.
+TEST(LevelContent, EveryGeneratedUnitIsHeldByItsAnchoredZone) {
+    std::size_t listed = 0;
+    {
+        GameWorld probe;
+        probe.Start();
+        listed = LevelSystem::Get().LevelTemplates().size();
+    }
+    for (std::size_t index = listed; index < listed + 26; ++index) {
+        SCOPED_TRACE("level " + std::to_string(index + 1));
+        GameWorld game(Testing::ThrowPhaseOptions(static_cast<int>(index)));
+        Testing::EnterThrowPhase(game);
+        ASSERT_EQ(game.LevelState(), TypeOf<LevelProcessState>());
+        game.World().StepFrames(1);
+        const auto units = game.GetEngine().FindObjectsOfType<BuildUnit>();
+        ASSERT_FALSE(units.empty());
+        for (BuildUnit* unit : units) {
+            int unheld = 0;
+            for (const auto& island : unit->FractureConnectivity()->Graph().ComputeIslands())
+                unheld += island.supported ? 0 : static_cast<int>(island.nodes.size());
+            EXPECT_EQ(unheld, 0) << unit->GetGameObject().Name();
+        }
+    }
+}
+
 TEST(LevelContent, TheWorldIsHiddenInTheMergePhaseAndShownForThrowing) {
     GameWorld game({.seed = Testing::ReturningPlayer(1)});
     game.Start();
