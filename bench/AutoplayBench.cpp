@@ -23,26 +23,11 @@
 #include "app/AutoplayBot.h"
 #include "app/Session.h"
 #include "bench/BenchStats.h"
+#include "bench/PhysicsPhaseProbe.h"
 #include "engine/core/GameEngine.h"
 #include "game/sdk/VelkornSDK.h"
 
 namespace {
-
-class PhysicsProbe final : public Engine::EngineModule {
-public:
-    void FixedStepTweens(float) override { _mark = Bench::CpuMilliseconds(); }
-    void Simulate(float) override {
-        const double now = Bench::CpuMilliseconds();
-        physics += now - _mark;
-        _mark = now;
-    }
-    void DeliverContacts() override { physics += Bench::CpuMilliseconds() - _mark; }
-
-    double physics = 0.0;
-
-private:
-    double _mark = 0.0;
-};
 
 // The bot, with the CPU time of its polls counted.
 class TimedBot final : public Engine::InputSource {
@@ -80,7 +65,7 @@ Figures RunOnce(int levels, std::uint32_t seed) {
                             .input = std::make_unique<TimedBot>(std::move(bot), botMs)};
     App::Session session(std::move(parts));
     Engine::GameEngine& engine = session.GetEngine();
-    auto& probe = engine.AddModule<PhysicsProbe>();
+    auto& probe = engine.AddModule<Bench::PhysicsPhaseProbe>();
 
     std::ostringstream lines;
     const double cpuStart = Bench::CpuMilliseconds();
@@ -94,7 +79,7 @@ Figures RunOnce(int levels, std::uint32_t seed) {
     }
     return {.levelsPerSecond = result.levelsWon / result.seconds,
             .levelsPerCpuSecond = result.levelsWon / (cpu / 1000.0),
-            .physicsShare = probe.physics / cpu,
+            .physicsShare = probe.Physics() / cpu,
             .botShare = botMs / cpu,
             .gameSecondsPerSecond = engine.GetTime().TimeSinceStart() / result.seconds,
             .frames = result.frames};

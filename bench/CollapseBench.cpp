@@ -49,6 +49,7 @@
 
 #include "bench/BenchStats.h"
 #include "bench/BulletZones.h"
+#include "bench/PhysicsPhaseProbe.h"
 #include "bench/RawBulletWorld.h"
 #include "engine/core/GameEngine.h"
 #include "engine/physics/Physics.h"
@@ -140,33 +141,6 @@ void Collapse(Testing::GameWorld& game) {
 
 // ---- timing inside the engine's frame --------------------------------------------------------
 
-// Added after every other module, so its hooks run last in each phase: its fixed-step tweens
-// mark the start of the simulate phase, its simulate hook the end of it, and its contact hook
-// the end of the contact delivery. No module but Physics simulates or delivers contacts.
-class PhysicsPhaseProbe final : public Engine::EngineModule {
-public:
-    void FixedStepTweens(float) override { _mark = Bench::CpuMilliseconds(); }
-    void Simulate(float) override {
-        const double now = Bench::CpuMilliseconds();
-        simulate += now - _mark;
-        _mark = now;
-        ++steps;
-    }
-    void DeliverContacts() override { contacts += Bench::CpuMilliseconds() - _mark; }
-
-    void Reset() {
-        simulate = contacts = 0.0;
-        steps = 0;
-    }
-
-    double simulate = 0.0;
-    double contacts = 0.0;
-    int steps = 0;
-
-private:
-    double _mark = 0.0;
-};
-
 // Two of these, one added just before the renderer and one just after, time the renderer's
 // part of the frame: building the draw list and issuing the GL calls.
 class RenderSpanProbe final : public Engine::EngineModule {
@@ -244,7 +218,7 @@ CollapseRun RunCollapse(const LevelChoice& level, int frames, Bench::ZoneProfile
     // The test world's frame is 1/60 s; scaled by 1.2 every frame is 0.02 s of game time and
     // exactly one physics step, as a fixed 0.02 s frame would be.
     engine.GetTime().SetTimeScale(Bench::kStep * 60.0f);
-    auto& probe = engine.AddModule<PhysicsPhaseProbe>();
+    auto& probe = engine.AddModule<Bench::PhysicsPhaseProbe>();
     Testing::EnterThrowPhase(game);
     const int built = FiguresInWorld(engine);
     if (built != level.figures)
@@ -266,7 +240,7 @@ CollapseRun RunCollapse(const LevelChoice& level, int frames, Bench::ZoneProfile
     from = Bench::CpuMilliseconds();
     engine.Step();
     run.switchFrameMs = Bench::CpuMilliseconds() - from;
-    run.switchPhysicsMs = probe.simulate + probe.contacts;
+    run.switchPhysicsMs = probe.Physics();
 
     Bench::RawWorld raw(bullet);
     run.bodiesStart = raw.Bodies();
@@ -291,7 +265,7 @@ CollapseRun RunCollapse(const LevelChoice& level, int frames, Bench::ZoneProfile
         frameMs.push_back(Bench::CpuMilliseconds() - from);
         if (zones != nullptr)
             zones->Stop();
-        physicsMs.push_back(probe.simulate + probe.contacts);
+        physicsMs.push_back(probe.Physics());
         simulateMs.push_back(probe.simulate);
         contactsMs.push_back(probe.contacts);
         bulletMs.push_back(gBulletMs);

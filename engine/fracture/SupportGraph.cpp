@@ -178,16 +178,20 @@ std::vector<SupportGraph::Island> SupportGraph::ComputeIslands() const {
 // ---- stress ------------------------------------------------------------------------------
 
 bool SupportGraph::Sweep(std::vector<glm::vec3>& potential, const std::vector<glm::vec3>& load,
-                         int iterations) const {
+                         int iterations, bool judge) const {
+    // Judged on the last sweep only, against the largest potential before the sweeps.
+    float tolerance2 = 0.0f;
+    if (judge) {
+        for (const glm::vec3& p : potential)
+            tolerance2 = std::max(tolerance2, glm::dot(p, p));
+        tolerance2 *= kSettledShare * kSettledShare;
+    }
     bool still = false;
-    float largest = 0.0f;
-    for (const glm::vec3& p : potential)
-        largest = std::max(largest, glm::length(p));
-    const float tolerance = kSettledShare * largest;
     // Supports hold potential 0; every other standing node balances its load against the
     // forces its bonds pass on: sum over bonds of c (p_node - p_other) = load.
     for (int iteration = 0; iteration < iterations; ++iteration) {
-        still = true;
+        const bool last = judge && iteration + 1 == iterations;
+        still = last;
         for (int node = 0; node < NodeCount(); ++node) {
             const Node& n = _nodes[Index(node)];
             if (n.support || !IsStanding(node))
@@ -207,7 +211,10 @@ bool SupportGraph::Sweep(std::vector<glm::vec3>& potential, const std::vector<gl
             const glm::vec3 balanced = (load[Index(node)] + pulled) / conductance;
             const glm::vec3 before = potential[Index(node)];
             potential[Index(node)] += kRelaxation * (balanced - before);
-            still = still && glm::length(potential[Index(node)] - before) <= tolerance;
+            if (last) {
+                const glm::vec3 moved = potential[Index(node)] - before;
+                still = still && glm::dot(moved, moved) <= tolerance2;
+            }
         }
     }
     return still;
@@ -218,7 +225,7 @@ void SupportGraph::RelaxGravity(const glm::vec3& gravity, int iterations) {
         return;
     for (int node = 0; node < NodeCount(); ++node)
         _load[Index(node)] = _nodes[Index(node)].mass * gravity;
-    _gravitySettled = Sweep(_gravityPotential, _load, iterations);
+    _gravitySettled = Sweep(_gravityPotential, _load, iterations, true);
     _settledGravity = gravity;
 }
 
@@ -230,7 +237,7 @@ void SupportGraph::SolveImpact(int node, const glm::vec3& force, int iterations)
         return;
     _load[Index(node)] = force;
     // At least one sweep per bond away from the load that is to feel it.
-    Sweep(_impactPotential, _load, std::max(iterations, 1));
+    Sweep(_impactPotential, _load, std::max(iterations, 1), false);
 }
 
 void SupportGraph::ClearImpact() {

@@ -121,9 +121,10 @@ public:
 
 private:
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
-    // True when its last sweep changed no potential.
+    // With `judge`, true when its last sweep moved no potential by more than a millionth of
+    // the largest one; without, false and no cost for the judging.
     bool Sweep(std::vector<glm::vec3>& potential, const std::vector<glm::vec3>& load,
-               int iterations) const;
+               int iterations, bool judge) const;
 
     std::vector<Node> _nodes;
     std::vector<Bond> _bonds;
