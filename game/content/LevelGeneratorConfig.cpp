@@ -34,7 +34,8 @@ float Ramp::At(int ordinal) const {
 void LevelGeneratorConfig::Load(const Engine::JsonReader& json, Engine::ResourceStore&) {
     ConfigFields::RejectUnknownFields(
         json, {"seed", "themes", "levelsPerTheme", "bossEvery", "shapes", "figures", "bossFigures",
-               "anchoredShare", "distance", "platformHeight", "sceneryCount"});
+               "anchoredShare", "distance", "platformHeight", "sceneryCount", "figure",
+               "garbageCollector"});
     _seed = static_cast<std::uint32_t>(json["seed"].Int(0, INT32_MAX));
     const Engine::JsonReader themes = json["themes"];
     if (!themes.IsArray() || themes.Size() == 0)
@@ -65,6 +66,22 @@ void LevelGeneratorConfig::Load(const Engine::JsonReader& json, Engine::Resource
     _distance = ReadRamp(json["distance"], 8.0f, 22.0f);
     _platformHeight = ReadRamp(json["platformHeight"], 0.2f, 5.0f);
     _sceneryCount = json["sceneryCount"].Int(0, 60);
+    if (auto figure = json.Optional("figure")) {
+        ConfigFields::RejectUnknownFields(*figure, {"cell", "mass"});
+        const Engine::JsonReader cell = (*figure)["cell"];
+        _figureCell = cell.Vector3();
+        // Smaller than a quarter of a metre across is below what the physics holds well; a
+        // figure as tall as a thrown Baby is no longer a small figure.
+        if (!(_figureCell.x >= 0.25f && _figureCell.x <= 0.6f && _figureCell.z >= 0.25f &&
+              _figureCell.z <= 0.6f && _figureCell.y >= 0.4f && _figureCell.y <= 0.85f))
+            cell.Fail("a cell [x, y, z] in metres, x and z 0.25 to 0.6, y 0.4 to 0.85");
+        _figureMass = (*figure)["mass"].Float(0.01f, 100.0f);
+    }
+    if (auto collector = json.Optional("garbageCollector")) {
+        ConfigFields::RejectUnknownFields(*collector, {"activateDeleteDelay", "deletePerSeconds"});
+        _activateDeleteDelay = (*collector)["activateDeleteDelay"].Float(0.0f, 60.0f);
+        _deletePerSeconds = (*collector)["deletePerSeconds"].Float(0.0f, 60.0f);
+    }
 }
 
 }  // namespace Game

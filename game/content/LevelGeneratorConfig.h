@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/ResourceStore.h"
 
 namespace Game {
@@ -46,6 +48,14 @@ public:
     // Height of the platform's top above the ground, metres.
     const Ramp& PlatformHeight() const { return _platformHeight; }
     int SceneryCount() const { return _sceneryCount; }
+    // The figures every generated level is built of: their cell (metres; the shapes keep about
+    // the same size in metres whatever the cell) and mass, as a level file's `figure`.
+    const glm::vec3& FigureCell() const { return _figureCell; }
+    float FigureMass() const { return _figureMass; }
+    // The clean-up's start delay and the seconds between its removal waves, as a level file's
+    // `garbageCollector`.
+    float ActivateDeleteDelay() const { return _activateDeleteDelay; }
+    float DeletePerSeconds() const { return _deletePerSeconds; }
 
 private:
     std::uint32_t _seed = 1;
@@ -59,6 +69,10 @@ private:
     Ramp _distance{13.0f, 0.0f, 13.0f};
     Ramp _platformHeight{0.6f, 0.0f, 0.6f};
     int _sceneryCount = 12;
+    glm::vec3 _figureCell{0.3f, 0.5f, 0.3f};
+    float _figureMass = 0.8f;
+    float _activateDeleteDelay = 1.5f;
+    float _deletePerSeconds = 0.25f;
 };
 
 }  // namespace Game

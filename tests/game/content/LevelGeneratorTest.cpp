@@ -55,9 +55,14 @@ TEST_F(LevelGeneratorTest, EveryLevelOfATableOfSeedsIsValidAndWithinTheFigureBud
             } catch (const Engine::ContentError& error) {
                 FAIL() << error.what() << "\n" << level0.dump(2);
             }
+            // The frame budget of a collapse is its figures: within a fifth of the level's number,
+            // and its figures of the configured cell.
+            const bool boss = number % config.BossEvery() == 0;
+            const float wanted = (boss ? config.BossFigures() : config.Figures()).At(ordinal);
             EXPECT_GE(level.FigureCount(), 20);
-            EXPECT_LE(level.FigureCount(), Game::kMaxFiguresPerLevel);
-            EXPECT_EQ(level.boss, number % config.BossEvery() == 0);
+            EXPECT_LE(level.FigureCount(), static_cast<int>(wanted * 1.2f));
+            EXPECT_EQ(level.figure.cell, config.FigureCell());
+            EXPECT_EQ(level.boss, boss);
             ++themes[level.theme.name];
         }
         EXPECT_GE(themes.size(), 5u) << "themes take turns";
@@ -106,16 +111,26 @@ TEST_F(LevelGeneratorTest, ShapesVaryNeverRepeatAndBossesAreLarger) {
     EXPECT_GT(bossFigures / bosses, otherFigures / others);
 }
 
-TEST_F(LevelGeneratorTest, AConfigurationNamingAnUnknownShapeIsRefused) {
-    json document = json::parse(std::ifstream(kShipped / "config" / "LevelGenerator.json"));
-    document["shapes"][1] = "spiral";
-    Game::LevelGeneratorConfig config;
-    try {
-        config.Load(Engine::JsonReader(document, "LevelGenerator.json"),
-                    _world.GetEngine().GetResources());
-        ADD_FAILURE() << "loaded";
-    } catch (const Engine::ContentError& error) {
-        EXPECT_EQ(error.Pointer(), "/shapes/1");
+TEST_F(LevelGeneratorTest, ABadConfigurationIsRefusedAtItsField) {
+    struct Case {
+        const char* pointer;
+        json value;
+    };
+    // An unknown shape; figures too small for the physics, and as tall as a thrown Baby.
+    for (const Case& c :
+         {Case{"/shapes/1", "spiral"}, Case{"/figure/cell", {0.1, 0.5, 0.3}},
+          Case{"/figure/cell", {0.4, 0.9, 0.4}}, Case{"/garbageCollector/deletePerSeconds", -1}}) {
+        SCOPED_TRACE(c.pointer);
+        json document = json::parse(std::ifstream(kShipped / "config" / "LevelGenerator.json"));
+        document[json::json_pointer(c.pointer)] = c.value;
+        Game::LevelGeneratorConfig config;
+        try {
+            config.Load(Engine::JsonReader(document, "LevelGenerator.json"),
+                        _world.GetEngine().GetResources());
+            ADD_FAILURE() << "loaded";
+        } catch (const Engine::ContentError& error) {
+            EXPECT_EQ(error.Pointer(), c.pointer);
+        }
     }
 }
 
