@@ -116,9 +116,9 @@ struct Composition {
         const int wanted =
             std::max(1, static_cast<int>(std::lround(share * static_cast<float>(unitFigures))));
         int kx = 1, kz = 1;
-        // At most half a broad bottom: a low unit held at nearly all of its foot outlasts every
+        // At most a third of a broad bottom: a low unit held at most of its foot outlasts every
         // throw.
-        const int most = bottomX * bottomZ >= 9 ? bottomX * bottomZ / 2 : bottomX * bottomZ;
+        const int most = bottomX * bottomZ >= 16 ? bottomX * bottomZ / 3 : bottomX * bottomZ;
         bool broad = false;
         while (kx * kz < wanted && (kx < bottomX || kz < bottomZ)) {
             const bool wider = (kx <= kz && kx < bottomX) || kz >= bottomZ;
@@ -178,7 +178,7 @@ void Tower(Composition& c, Engine::Random& r, int figures) {
 
 // A long wall in two halves, with battlements.
 void Wall(Composition& c, Engine::Random& r, int figures) {
-    const int d = r.Range(1, 3), h = r.Range(c.Up(5), c.Up(8));
+    const int d = r.Range(1, 3), h = r.Range(c.Up(4), c.Up(7));
     const int half = Clamp(figures / (2 * d * (h + 1)), 3, c.Across(8));
     std::string battlement;
     for (int i = 0; i < half; ++i)
