@@ -73,6 +73,8 @@ struct Composition {
     float top = 0.6f;
     float centreZ = 12.0f;
     float anchoredShare = 0.05f;
+    // The share of each of two legs (see Unit).
+    float legShare = 0.5f;
     json platform = json::array();
     json units = json::array();
     int figures = 0;
@@ -107,14 +109,14 @@ struct Composition {
     // about `anchoredShare` of the unit's figures, at least one. `bottomX` by `bottomZ` is the
     // bottom layer's grid; `zoneOffset` moves the zone within it (hollow bottoms anchor an edge).
     // With `bothLegs` the bottom is two legs, the left one at `zoneOffset` and its mirror image
-    // across x 0: the zone spans both, half the share in each, so that a deck or a lintel stays
-    // held when either leg is knocked out.
+    // across x 0: the zone spans both, `legShare` of the share in each, so that a deck or a
+    // lintel stays held when either leg is knocked out.
     void Unit(const std::string& name, float x, float baseY, float z, json layers, int unitFigures,
               int bottomX, int bottomZ, glm::vec2 zoneOffset = glm::vec2(0.0f),
               bool bothLegs = false) {
-        const float share = bothLegs ? anchoredShare / 2 : anchoredShare;
         const int wanted =
-            std::max(1, static_cast<int>(std::lround(share * static_cast<float>(unitFigures))));
+            std::max(1, static_cast<int>(std::lround((bothLegs ? legShare : 1.0f) * anchoredShare *
+                                                     static_cast<float>(unitFigures))));
         int kx = 1, kz = 1;
         // At most a third of a broad bottom: a low unit held at most of its foot outlasts every
         // throw.
@@ -450,7 +452,7 @@ void HollowBox(Composition& c, Engine::Random& r, int figures) {
 
 // Two legs and a lintel on one platform: a gate to throw through or at.
 void Arch(Composition& c, Engine::Random& r, int figures) {
-    const int span = r.Range(std::max(c.Across(7), 5), std::max(c.Across(11), 6)),
+    const int span = r.Range(std::max(c.Across(8), 6), std::max(c.Across(12), 7)),
               d = r.Range(std::max(c.Across(2), 1), std::max(c.Across(4), 2)), leg = 2;
     const int legHeight = r.Range(c.Up(4), c.Up(7));
     std::string legs(static_cast<std::size_t>(span), '.');
@@ -458,6 +460,9 @@ void Arch(Composition& c, Engine::Random& r, int figures) {
         legs[static_cast<std::size_t>(i)] = legs[static_cast<std::size_t>(span - 1 - i)] = '#';
     const int lintel = Clamp((figures - 2 * leg * d * legHeight) / (span * d), 1, c.Up(4));
     c.Slab("Platform", 0, c.centreZ, span * c.cell.x + 1.2f, d * c.cell.z + 1.2f, c.top);
+    // Each leg carries the whole lintel: held at the unit's full share, or one throw at either
+    // leg brings the gate down whole.
+    c.legShare = 1.0f;
     c.Unit("Arch", 0, c.top, c.centreZ,
            json::array(
                {CellsLayer(std::vector<std::string>(static_cast<std::size_t>(d), legs), legHeight),
