@@ -180,7 +180,9 @@ void Tower(Composition& c, Engine::Random& r, int figures) {
 
 // A long wall in two halves, with battlements.
 void Wall(Composition& c, Engine::Random& r, int figures) {
-    const int d = r.Range(1, 3), h = r.Range(c.Up(4), c.Up(7));
+    // A wall two rows deep is a row lower: as many figures make a longer wall, not a thick
+    // pillar that one throw brings down whole.
+    const int d = r.Range(1, 3), h = r.Range(c.Up(4), c.Up(7)) - (d - 1);
     const int half = Clamp(figures / (2 * d * (h + 1)), 3, c.Across(8));
     std::string battlement;
     for (int i = 0; i < half; ++i)
@@ -223,7 +225,7 @@ void Ring(Composition& c, Engine::Random& r, int figures) {
     const int perLayer = 4 * n - 4;
     const int h = Layers(figures, perLayer, 3, c.Up(10));
     json layers = json::array({GridLayer(n, n, h, true)});
-    c.Round("Platform", 0, c.centreZ, n * c.cell.x * 1.45f + 0.8f, c.top);
+    c.Round("Platform", 0, c.centreZ, n * c.cell.x * 1.42f + 0.3f, c.top);
     c.Unit("Ring", 0, c.top, c.centreZ, std::move(layers), perLayer * h, n, 1,
            {0.0f, -(n - 1) * c.cell.z / 2});
 }
@@ -357,7 +359,8 @@ void Stairs(Composition& c, Engine::Random& r, int figures) {
 // A low wall in front shields the base of a tall tower behind it.
 void BehindWall(Composition& c, Engine::Random& r, int figures) {
     const int wallWidth = r.Range(c.Across(8), c.Across(12)), wallHeight = r.Range(2, c.Up(4));
-    const int towerWidth = r.Range(std::max(c.Across(3), 2), std::max(c.Across(5), 3));
+    // Three figures wide at least: a thinner tower falls whole at the first hit over the wall.
+    const int towerWidth = r.Range(std::max(c.Across(3), 3), std::max(c.Across(5), 4));
     // The wall is two rows deep: it holds a good part of the figures, so that a throw over it
     // that fells the tower is not the whole level.
     const int wallDepth = 2;
