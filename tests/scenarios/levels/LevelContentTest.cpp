@@ -92,17 +92,18 @@ TEST(LevelContent, EveryListedLevelStandsStillUntilItIsThrownAt) {
     }
 }
 
-// The levels after the list, two runs through every generated shape: each unit's figures are held,
-// every group of them joined by bonds to an anchored one. A group with no anchored figure stands
-// only until the unit's first connectivity check, then falls whole to a hit anywhere else on it.
-TEST(LevelContent, EveryGeneratedUnitIsHeldByItsAnchoredZone) {
+// Every listed level and the levels after the list, two runs through every generated shape: each
+// unit's figures are held, every group of them joined by bonds to an anchored one. A group with no
+// anchored figure stands only until the unit's first connectivity check, then falls whole to a hit
+// anywhere else on it.
+TEST(LevelContent, EveryUnitIsHeldByItsAnchoredZone) {
     std::size_t listed = 0;
     {
         GameWorld probe;
         probe.Start();
         listed = LevelSystem::Get().LevelTemplates().size();
     }
-    for (std::size_t index = listed; index < listed + 26; ++index) {
+    for (std::size_t index = 0; index < listed + 26; ++index) {
         SCOPED_TRACE("level " + std::to_string(index + 1));
         GameWorld game(Testing::ThrowPhaseOptions(static_cast<int>(index)));
         Testing::EnterThrowPhase(game);
