@@ -439,6 +439,22 @@ LevelShot FrameStructure(const LevelPose& rig, const glm::vec3& low, const glm::
     return shot;
 }
 
+TargetFigureLayout ReadFigureLayout(const Engine::JsonReader& json) {
+    RejectUnknownFields(json, {"cell", "mass"});
+    TargetFigureLayout figure;
+    figure.cell = Size(json["cell"]);
+    figure.mass = json["mass"].Float(0.01f, 100.0f);
+    return figure;
+}
+
+LevelCleanUp ReadCleanUp(const Engine::JsonReader& json) {
+    RejectUnknownFields(json, {"activateDeleteDelay", "deletePerSeconds"});
+    LevelCleanUp cleanUp;
+    cleanUp.activateDeleteDelay = json["activateDeleteDelay"].Float(0.0f, 60.0f);
+    cleanUp.deletePerSeconds = json["deletePerSeconds"].Float(0.0f, 60.0f);
+    return cleanUp;
+}
+
 LevelFile ReadLevelFile(const Engine::JsonReader& json, const ThemeBook& themes,
                         Engine::ResourceStore& store) {
     RejectUnknownFields(
@@ -463,16 +479,10 @@ LevelFile ReadLevelFile(const Engine::JsonReader& json, const ThemeBook& themes,
         level.board = ReadPose(*board);
     if (auto rig = json.Optional("rig"))
         level.rig = ReadPose(*rig);
-    if (auto collector = json.Optional("garbageCollector")) {
-        RejectUnknownFields(*collector, {"activateDeleteDelay", "deletePerSeconds"});
-        level.activateDeleteDelay = (*collector)["activateDeleteDelay"].Float(0.0f, 60.0f);
-        level.deletePerSeconds = (*collector)["deletePerSeconds"].Float(0.0f, 60.0f);
-    }
-    if (auto figure = json.Optional("figure")) {
-        RejectUnknownFields(*figure, {"cell", "mass"});
-        level.figure.cell = Size((*figure)["cell"]);
-        level.figure.mass = (*figure)["mass"].Float(0.01f, 100.0f);
-    }
+    if (auto collector = json.Optional("garbageCollector"))
+        level.cleanUp = ReadCleanUp(*collector);
+    if (auto figure = json.Optional("figure"))
+        level.figure = ReadFigureLayout(*figure);
 
     const Engine::JsonReader platform = json["platform"];
     if (platform.IsArray()) {

@@ -90,6 +90,12 @@ struct LevelUnit {
     int FigureCount() const;
 };
 
+// A level's clean-up: the seconds before the first removal wave and between waves.
+struct LevelCleanUp {
+    float activateDeleteDelay = 1.5f;
+    float deletePerSeconds = 0.25f;
+};
+
 struct LevelFile {
     std::string file;
     LevelTheme theme;
@@ -97,8 +103,7 @@ struct LevelFile {
     LevelPose board;
     LevelPose rig{{0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f}};
     LevelCameraRig camera;
-    float activateDeleteDelay = 1.5f;
-    float deletePerSeconds = 0.25f;
+    LevelCleanUp cleanUp;
     TargetFigureLayout figure;
     std::vector<LevelBox> platform;
     std::vector<LevelBox> background;
@@ -109,6 +114,11 @@ struct LevelFile {
     // The bounds of every figure's cell (world metres), and of the platform's parts.
     void StructureBounds(glm::vec3& low, glm::vec3& high) const;
 };
+
+// A level document's `figure` and `garbageCollector` objects, each checked as a level file checks
+// it; the level generator's configuration holds the same two.
+TargetFigureLayout ReadFigureLayout(const Engine::JsonReader& json);
+LevelCleanUp ReadCleanUp(const Engine::JsonReader& json);
 
 // Reads and checks a level document. `themes` are the content's themes; theme materials are
 // registered in `store` as the level is read.

@@ -66,28 +66,28 @@ int Clamp(int value, int low, int high) {
 // What one shape puts into the level: the platform's parts, the units, and the figure counts
 // the anchored zones need.
 struct Composition {
-    // The figures' cell, and the tallest structure in its layers.
+    // The figures' cell.
     glm::vec3 cell{kReferenceCellX, kReferenceCellY, kReferenceCellX};
-    int maxLayers = 12;
     // Where the structure stands: the platform's top and its centre on the ground.
     float top = 0.6f;
     float centreZ = 12.0f;
     float anchoredShare = 0.05f;
-    // The share of each of two legs (see Unit).
-    float legShare = 0.5f;
     json platform = json::array();
     json units = json::array();
     int figures = 0;
 
-    // `cells` of the reference cell across (X or Z) and up, in this level's cells; at least one.
-    int Across(int cells) const {
-        return std::max(
-            1, static_cast<int>(std::lround(static_cast<float>(cells) * kReferenceCellX / cell.x)));
+    // `cells` of the reference cell across (X or Z) and up, in this level's cells; at least
+    // `least`.
+    int Across(int cells, int least = 1) const {
+        return std::max(least, static_cast<int>(std::lround(static_cast<float>(cells) *
+                                                            kReferenceCellX / cell.x)));
     }
-    int Up(int cells) const {
-        return std::max(
-            1, static_cast<int>(std::lround(static_cast<float>(cells) * kReferenceCellY / cell.y)));
+    int Up(int cells, int least = 1) const {
+        return std::max(least, static_cast<int>(std::lround(static_cast<float>(cells) *
+                                                            kReferenceCellY / cell.y)));
     }
+    // The tallest structure, in layers.
+    int MaxLayers() const { return std::max(3, static_cast<int>(kMaxHeight / cell.y)); }
 
     // A box part whose top is at `topY`, standing on the ground.
     void Slab(const std::string& name, float x, float z, float sizeX, float sizeZ, float topY,
@@ -108,12 +108,13 @@ struct Composition {
     // A unit whose base is at `baseY`; its anchored zone covers the middle of the bottom layer,
     // about `anchoredShare` of the unit's figures, at least one. `bottomX` by `bottomZ` is the
     // bottom layer's grid; `zoneOffset` moves the zone within it (hollow bottoms anchor an edge).
-    // With `bothLegs` the bottom is two legs, the left one at `zoneOffset` and its mirror image
+    // With a `legShare` the bottom is two legs, the left one at `zoneOffset` and its mirror image
     // across x 0: the zone spans both, `legShare` of the share in each, so that a deck or a
     // lintel stays held when either leg is knocked out.
     void Unit(const std::string& name, float x, float baseY, float z, json layers, int unitFigures,
               int bottomX, int bottomZ, glm::vec2 zoneOffset = glm::vec2(0.0f),
-              bool bothLegs = false) {
+              float legShare = 0.0f) {
+        const bool bothLegs = legShare > 0.0f;
         const int wanted =
             std::max(1, static_cast<int>(std::lround((bothLegs ? legShare : 1.0f) * anchoredShare *
                                                      static_cast<float>(unitFigures))));
@@ -159,7 +160,7 @@ int Layers(int figures, int perLayer, int low, int high) {
 
 // A grid tower, narrowing for its top third when it is wide enough; wider for more figures.
 void Tower(Composition& c, Engine::Random& r, int figures) {
-    const int h = r.Range(c.Up(7), c.maxLayers + 1);
+    const int h = r.Range(c.Up(7), c.MaxLayers() + 1);
     const float footprint = static_cast<float>(figures) / static_cast<float>(h);
     const int w = Clamp(static_cast<int>(std::lround(std::sqrt(footprint) * r.Range(0.8f, 1.25f))),
                         c.Across(3), c.Across(7));
@@ -221,7 +222,7 @@ void Pyramid(Composition& c, Engine::Random& r, int figures) {
 
 // A hollow square, layer on layer, anchored at its front edge.
 void Ring(Composition& c, Engine::Random& r, int figures) {
-    const int n = r.Range(std::max(c.Across(5), 3), c.Across(9));
+    const int n = r.Range(c.Across(5, 3), c.Across(9));
     const int perLayer = 4 * n - 4;
     const int h = Layers(figures, perLayer, 3, c.Up(10));
     json layers = json::array({GridLayer(n, n, h, true)});
@@ -234,8 +235,8 @@ void Ring(Composition& c, Engine::Random& r, int figures) {
 // own, anchored at its own foot: a throw that breaks the front wall leaves the others standing.
 void Castle(Composition& c, Engine::Random& r, int figures) {
     // At least a cell of wall between the corner towers.
-    int n = r.Range(std::max(c.Across(7), 5), std::max(c.Across(10), 6));
-    int wallHeight = r.Range(std::max(c.Up(3), 2), std::max(c.Up(5), 3));
+    int n = r.Range(c.Across(7, 5), c.Across(10, 6));
+    int wallHeight = r.Range(c.Up(3, 2), c.Up(5, 3));
     int towerHeight = wallHeight + r.Range(c.Up(2), c.Up(4));
     // Walls, towers and the lowest keep within the level's figures: lower towers first, then a
     // smaller castle, then lower walls.
@@ -284,7 +285,7 @@ void Castle(Composition& c, Engine::Random& r, int figures) {
 // Two spans side by side, each a deck on two pillars over a gap in the platform: a unit each, so
 // that a throw that brings one span down leaves the other standing.
 void Bridge(Composition& c, Engine::Random& r, int figures) {
-    const int span = r.Range(std::max(c.Across(6), 5), std::max(c.Across(9), 6));
+    const int span = r.Range(c.Across(6, 5), c.Across(9, 6));
     const int d = 2;
     const int pillar = 2;
     int pillarHeight = r.Range(c.Up(4), c.Up(7));
@@ -309,12 +310,12 @@ void Bridge(Composition& c, Engine::Random& r, int figures) {
         c.Unit(sx < 0 ? "SpanLeft" : "SpanRight", sx * spanX, c.top, c.centreZ,
                json::array({CellsLayer(std::vector<std::string>(d, legs), pillarHeight),
                             GridLayer(span, d, deckLayers)}),
-               legFigures + span * d * deckLayers, pillar, d, {-footX, 0.0f}, true);
+               legFigures + span * d * deckLayers, pillar, d, {-footX, 0.0f}, 0.5f);
 }
 
 // A tower on a slab held up by four thin pillars.
 void Stilts(Composition& c, Engine::Random& r, int figures) {
-    const int w = r.Range(std::max(c.Across(3), 2), std::max(c.Across(5), 3));
+    const int w = r.Range(c.Across(3, 2), c.Across(5, 3));
     const float slabTop = r.Range(1.8f, 3.0f);
     const float slab = w * c.cell.x + 1.0f;
     c.Slab("Slab", 0, c.centreZ, slab, slab, slabTop, slabTop - 0.25f);
@@ -330,7 +331,7 @@ void Stilts(Composition& c, Engine::Random& r, int figures) {
 
 // Steps rising away from the rig: each step drops its nearest row.
 void Stairs(Composition& c, Engine::Random& r, int figures) {
-    int depth = r.Range(std::max(c.Across(5), 3), std::max(c.Across(9), 4));
+    int depth = r.Range(c.Across(5, 3), c.Across(9, 4));
     int perStep = r.Range(1, 3);
     int width = 3;
     const auto total = [&](int w) { return w * perStep * depth * (depth + 1) / 2; };
@@ -360,7 +361,7 @@ void Stairs(Composition& c, Engine::Random& r, int figures) {
 void BehindWall(Composition& c, Engine::Random& r, int figures) {
     const int wallWidth = r.Range(c.Across(8), c.Across(12)), wallHeight = r.Range(2, c.Up(4));
     // Three figures wide at least: a thinner tower falls whole at the first hit over the wall.
-    const int towerWidth = r.Range(std::max(c.Across(3), 3), std::max(c.Across(5), 4));
+    const int towerWidth = r.Range(c.Across(3, 3), c.Across(5, 4));
     // The wall is two rows deep: it holds a good part of the figures, so that a throw over it
     // that fells the tower is not the whole level.
     const int wallDepth = 2;
@@ -368,7 +369,7 @@ void BehindWall(Composition& c, Engine::Random& r, int figures) {
     // The wall's figures come out of the tower's: the tower is at most as many layers shorter
     // than the tallest one as the wall is high.
     const int towerHeight =
-        Layers(figures - wallFigures, towerWidth * towerWidth, c.Up(4), c.maxLayers - wallHeight);
+        Layers(figures - wallFigures, towerWidth * towerWidth, c.Up(4), c.MaxLayers() - wallHeight);
     const float gap = 0.6f;
     const float depth = (wallDepth + towerWidth) * c.cell.z + gap;
     const float wallZ = c.centreZ - (depth - wallDepth * c.cell.z) / 2;
@@ -391,9 +392,9 @@ void Cluster(Composition& c, Engine::Random& r, int figures) {
     };
     std::vector<Pad> pads;
     int total = 0;
-    const int lowest = std::max(c.Up(3), 2), highest = c.Up(6);
+    const int lowest = c.Up(3, 2), highest = c.Up(6);
     for (int i = 0; i < count; ++i) {
-        const int w = r.Range(2, std::max(c.Across(4), 3));
+        const int w = r.Range(2, c.Across(4, 3));
         const int h = Clamp(Layers(figures / count, w * w, lowest, highest) + r.Range(-1, 1),
                             lowest, highest);
         pads.push_back({w, h, std::max(c.top + r.Range(-0.3f, 0.5f), 0.3f)});
@@ -431,9 +432,9 @@ void Cluster(Composition& c, Engine::Random& r, int figures) {
 
 // Two towers side by side, one taller.
 void Twin(Composition& c, Engine::Random& r, int figures) {
-    const int w = r.Range(std::max(c.Across(3), 2), std::max(c.Across(5), 3));
-    const int tall = Layers(figures * 3 / 5, w * w, c.Up(5), c.maxLayers);
-    const int low = Layers(figures * 2 / 5, w * w, c.Up(3), c.maxLayers);
+    const int w = r.Range(c.Across(3, 2), c.Across(5, 3));
+    const int tall = Layers(figures * 3 / 5, w * w, c.Up(5), c.MaxLayers());
+    const int low = Layers(figures * 2 / 5, w * w, c.Up(3), c.MaxLayers());
     const float x = (w * c.cell.x) / 2 + 0.35f;
     c.Slab("Platform", 0, c.centreZ, 2 * w * c.cell.x + 1.8f, w * c.cell.z + 1.2f, c.top);
     const bool leftTall = r.Range(0, 2) == 0;
@@ -445,9 +446,9 @@ void Twin(Composition& c, Engine::Random& r, int figures) {
 
 // A hollow cube with a solid roof.
 void HollowBox(Composition& c, Engine::Random& r, int figures) {
-    const int n = r.Range(std::max(c.Across(5), 3), std::max(c.Across(8), 4));
+    const int n = r.Range(c.Across(5, 3), c.Across(8, 4));
     const int perLayer = 4 * n - 4;
-    const int h = Layers(figures - n * n, perLayer, std::max(c.Up(3), 2), c.Up(9));
+    const int h = Layers(figures - n * n, perLayer, c.Up(3, 2), c.Up(9));
     c.Slab("Platform", 0, c.centreZ, n * c.cell.x + 1.2f, n * c.cell.z + 1.2f, c.top);
     c.Unit("Box", 0, c.top, c.centreZ, json::array({GridLayer(n, n, h, true), GridLayer(n, n)}),
            perLayer * h + n * n, n, 1, {0.0f, -(n - 1) * c.cell.z / 2});
@@ -455,8 +456,8 @@ void HollowBox(Composition& c, Engine::Random& r, int figures) {
 
 // Two legs and a lintel on one platform: a gate to throw through or at.
 void Arch(Composition& c, Engine::Random& r, int figures) {
-    const int span = r.Range(std::max(c.Across(8), 6), std::max(c.Across(12), 7)),
-              d = r.Range(std::max(c.Across(2), 1), std::max(c.Across(4), 2)), leg = 2;
+    const int span = r.Range(c.Across(8, 6), c.Across(12, 7)),
+              d = r.Range(c.Across(2, 1), c.Across(4, 2)), leg = 2;
     const int legHeight = r.Range(c.Up(4), c.Up(7));
     std::string legs(static_cast<std::size_t>(span), '.');
     for (int i = 0; i < leg; ++i)
@@ -465,13 +466,12 @@ void Arch(Composition& c, Engine::Random& r, int figures) {
     c.Slab("Platform", 0, c.centreZ, span * c.cell.x + 1.2f, d * c.cell.z + 1.2f, c.top);
     // Each leg carries the whole lintel: held at the unit's full share, or one throw at either
     // leg brings the gate down whole.
-    c.legShare = 1.0f;
     c.Unit("Arch", 0, c.top, c.centreZ,
            json::array(
                {CellsLayer(std::vector<std::string>(static_cast<std::size_t>(d), legs), legHeight),
                 GridLayer(span, d, lintel)}),
            2 * leg * d * legHeight + span * d * lintel, leg, d,
-           {-(span - leg) * c.cell.x / 2, 0.0f}, true);
+           {-(span - leg) * c.cell.x / 2, 0.0f}, 1.0f);
 }
 
 const std::vector<std::pair<std::string_view, Shape>>& ShapeTable() {
@@ -539,12 +539,11 @@ nlohmann::ordered_json GenerateLevel(const LevelGeneratorConfig& config, int lev
     // A shape's parts come in whole layers and rows, so it may overshoot its number: built again
     // smaller (with the same draws) until it keeps within a fifth over it.
     const int most = std::min(figures * 6 / 5, kMaxFiguresPerLevel);
-    const glm::vec3 cell = config.FigureCell();
+    const glm::vec3 cell = config.Figure().cell;
     Composition composition;
     for (;;) {
         composition = Composition();
         composition.cell = cell;
-        composition.maxLayers = std::max(3, static_cast<int>(kMaxHeight / cell.y));
         composition.top = config.PlatformHeight().At(ordinal);
         composition.centreZ = kRigZ + config.Distance().At(ordinal);
         composition.anchoredShare = config.AnchoredShare().At(ordinal);
@@ -563,9 +562,9 @@ nlohmann::ordered_json GenerateLevel(const LevelGeneratorConfig& config, int lev
         {"theme", config.Themes()[static_cast<std::size_t>(themeIndex)]},
         {"boss", boss},
         {"garbageCollector",
-         {{"activateDeleteDelay", Tidy(config.ActivateDeleteDelay())},
-          {"deletePerSeconds", Tidy(config.DeletePerSeconds())}}},
-        {"figure", {{"cell", Vec3(cell.x, cell.y, cell.z)}, {"mass", Tidy(config.FigureMass())}}},
+         {{"activateDeleteDelay", Tidy(config.CleanUp().activateDeleteDelay)},
+          {"deletePerSeconds", Tidy(config.CleanUp().deletePerSeconds)}}},
+        {"figure", {{"cell", Vec3(cell.x, cell.y, cell.z)}, {"mass", Tidy(config.Figure().mass)}}},
         {"platform", std::move(composition.platform)},
         {"scenery", {{"scatter", config.SceneryCount()}, {"seed", levelNumber}}},
         {"buildUnits", std::move(composition.units)},

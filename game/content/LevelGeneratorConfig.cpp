@@ -67,21 +67,17 @@ void LevelGeneratorConfig::Load(const Engine::JsonReader& json, Engine::Resource
     _platformHeight = ReadRamp(json["platformHeight"], 0.2f, 5.0f);
     _sceneryCount = json["sceneryCount"].Int(0, 60);
     if (auto figure = json.Optional("figure")) {
-        ConfigFields::RejectUnknownFields(*figure, {"cell", "mass"});
-        const Engine::JsonReader cell = (*figure)["cell"];
-        _figureCell = cell.Vector3();
+        _figure = ReadFigureLayout(*figure);
         // Smaller than a quarter of a metre across is below what the physics holds well; a
         // figure as tall as a thrown Baby is no longer a small figure.
-        if (!(_figureCell.x >= 0.25f && _figureCell.x <= 0.6f && _figureCell.z >= 0.25f &&
-              _figureCell.z <= 0.6f && _figureCell.y >= 0.4f && _figureCell.y <= 0.85f))
-            cell.Fail("a cell [x, y, z] in metres, x and z 0.25 to 0.6, y 0.4 to 0.85");
-        _figureMass = (*figure)["mass"].Float(0.01f, 100.0f);
+        const glm::vec3& cell = _figure.cell;
+        if (!(cell.x >= 0.25f && cell.x <= 0.6f && cell.z >= 0.25f && cell.z <= 0.6f &&
+              cell.y >= 0.4f && cell.y <= 0.85f))
+            (*figure)["cell"].Fail(
+                "a cell [x, y, z] in metres, x and z 0.25 to 0.6, y 0.4 to 0.85");
     }
-    if (auto collector = json.Optional("garbageCollector")) {
-        ConfigFields::RejectUnknownFields(*collector, {"activateDeleteDelay", "deletePerSeconds"});
-        _activateDeleteDelay = (*collector)["activateDeleteDelay"].Float(0.0f, 60.0f);
-        _deletePerSeconds = (*collector)["deletePerSeconds"].Float(0.0f, 60.0f);
-    }
+    if (auto collector = json.Optional("garbageCollector"))
+        _cleanUp = ReadCleanUp(*collector);
 }
 
 }  // namespace Game

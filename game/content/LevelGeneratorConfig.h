@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/core/ResourceStore.h"
+#include "game/content/LevelFile.h"
 
 namespace Game {
 
@@ -50,12 +49,9 @@ public:
     int SceneryCount() const { return _sceneryCount; }
     // The figures every generated level is built of: their cell (metres; the shapes keep about
     // the same size in metres whatever the cell) and mass, as a level file's `figure`.
-    const glm::vec3& FigureCell() const { return _figureCell; }
-    float FigureMass() const { return _figureMass; }
-    // The clean-up's start delay and the seconds between its removal waves, as a level file's
-    // `garbageCollector`.
-    float ActivateDeleteDelay() const { return _activateDeleteDelay; }
-    float DeletePerSeconds() const { return _deletePerSeconds; }
+    const TargetFigureLayout& Figure() const { return _figure; }
+    // Every generated level's clean-up, as a level file's `garbageCollector`.
+    const LevelCleanUp& CleanUp() const { return _cleanUp; }
 
 private:
     std::uint32_t _seed = 1;
@@ -69,10 +65,8 @@ private:
     Ramp _distance{13.0f, 0.0f, 13.0f};
     Ramp _platformHeight{0.6f, 0.0f, 0.6f};
     int _sceneryCount = 12;
-    glm::vec3 _figureCell{0.3f, 0.5f, 0.3f};
-    float _figureMass = 0.8f;
-    float _activateDeleteDelay = 1.5f;
-    float _deletePerSeconds = 0.25f;
+    TargetFigureLayout _figure;
+    LevelCleanUp _cleanUp;
 };
 
 }  // namespace Game

@@ -216,8 +216,8 @@ void BuildLevel(const LevelFile& file, Engine::GameObject& root) {
 
     auto& collector = engine.CreateGameObject("GarbageCollector", &root.GetTransform())
                           .AddComponent<GarbageCollector>();
-    collector.SetActivateDeleteDelay(file.activateDeleteDelay);
-    collector.SetDeletePerSeconds(file.deletePerSeconds);
+    collector.SetActivateDeleteDelay(file.cleanUp.activateDeleteDelay);
+    collector.SetDeletePerSeconds(file.cleanUp.deletePerSeconds);
 
     // What only the throw phase shows: the rig, the platform and the structure. Hidden while
     // the board is in use, so the slingshot never stands among the plates.

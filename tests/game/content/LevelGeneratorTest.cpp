@@ -61,7 +61,7 @@ TEST_F(LevelGeneratorTest, EveryLevelOfATableOfSeedsIsValidAndWithinTheFigureBud
             const float wanted = (boss ? config.BossFigures() : config.Figures()).At(ordinal);
             EXPECT_GE(level.FigureCount(), 20);
             EXPECT_LE(level.FigureCount(), static_cast<int>(wanted * 1.2f));
-            EXPECT_EQ(level.figure.cell, config.FigureCell());
+            EXPECT_EQ(level.figure.cell, config.Figure().cell);
             EXPECT_EQ(level.boss, boss);
             ++themes[level.theme.name];
         }
