@@ -40,7 +40,7 @@ glm::vec3 Size(const Engine::JsonReader& json) {
 
 // A theme slot or a Material asset, as the material's name.
 std::string Material(const Engine::JsonReader& json, const ReadContext& context) {
-    const std::string name = json.String();
+    std::string name = json.String();
     if (context.theme->HasSlot(name))
         return context.theme->MaterialOf(name);
     if (context.store->Load<Engine::Material>(name))

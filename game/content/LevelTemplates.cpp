@@ -315,7 +315,7 @@ std::vector<std::string> RegisterLevelTemplates(Engine::GameEngine& engine) {
     const LevelGeneratorConfig& config = GeneratorConfig(engine, *levels);
     const int listed = static_cast<int>(levels->LevelTemplates().size());
     levels->SetLevelGenerator([&engine, themes, &config, listed](int levelNumber) {
-        const std::string name = GeneratedLevelName(levelNumber);
+        std::string name = GeneratedLevelName(levelNumber);
         if (!engine.GetTemplates().Contains(name))
             RegisterLevelTemplate(
                 engine, name,
